@@ -1,0 +1,68 @@
+/*
+ * The board seam: every way mixcore reaches outside its own memory, except
+ * sockets, goes through these calls. They have the shapes of the POSIX calls
+ * they stand for, so code reads as if it called libc, and it keeps the
+ * device's own paths and shell commands verbatim.
+ *
+ * Two implementations exist. board_linux.cpp hands every call to the kernel
+ * unchanged (the device). The simulated board (sim/) maps every path under a
+ * sim root and puts models behind the device nodes, the shell and the clock.
+ *
+ * Descriptors returned by board_open are only passed back to board_* calls.
+ */
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/types.h>
+#include <termios.h>
+
+/* Brings the board up before main does anything else (the simulated board
+ * lays out its root, opens its serial lines and its world socket here). */
+void board_init();
+
+/* Files and device nodes. */
+int board_open(const char *path, int flags, mode_t mode = 0);
+int board_close(int fd);
+ssize_t board_read(int fd, void *buf, size_t len);
+ssize_t board_write(int fd, const void *buf, size_t len);
+off_t board_lseek(int fd, off_t offset, int whence);
+int board_ioctl(int fd, unsigned long request, void *arg);
+int board_fcntl(int fd, int cmd, long arg);
+int board_fsync(int fd);
+int board_fstat(int fd, struct stat *st);
+
+/* Terminal control of serial lines. */
+int board_tcgetattr(int fd, struct termios *t);
+int board_tcsetattr(int fd, int when, const struct termios *t);
+int board_tcflush(int fd, int queue);
+
+/* Buffered streams and directories. The FILE and DIR objects are ordinary
+ * stdio/dirent ones: read them with fread/fgets/readdir, close with
+ * board_fclose/board_closedir. */
+FILE *board_fopen(const char *path, const char *mode);
+int board_fclose(FILE *f);
+int board_mkdir(const char *path, mode_t mode);
+int board_stat(const char *path, struct stat *st);
+int board_lstat(const char *path, struct stat *st);
+int board_access(const char *path, int mode);
+int board_remove(const char *path);
+int board_rename(const char *from, const char *to);
+int board_mkfifo(const char *path, mode_t mode);
+DIR *board_opendir(const char *path);
+int board_closedir(DIR *d);
+
+/* The shell: the commands mixcore runs (sysfs echoes, insmod, cp, ifconfig
+ * ...). board_popen's stream is closed with board_pclose. */
+int board_system(const char *command);
+FILE *board_popen(const char *command, const char *mode);
+int board_pclose(FILE *f);
+
+/* Time: the wall clock behind the millisecond tick, and the sleeps. */
+int board_gettimeofday(struct timeval *tv);
+void board_usleep(uint32_t us);

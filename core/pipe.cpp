@@ -1,0 +1,51 @@
+/*
+ * The receive threads' byte rings. Lock-free so a receive thread never
+ * waits for the main thread; see pipe.h for the publication rules.
+ */
+#include "core/pipe.h"
+
+#include <cstdio>
+
+void pipe_init(PipeRing *ring, uint8_t *buffer, uint16_t size) {
+    ring->start = buffer;
+    ring->end = buffer + size;
+    ring->write.store(buffer, std::memory_order_relaxed);
+    ring->read.store(buffer, std::memory_order_release);
+}
+
+int pipe_read(PipeRing *ring, uint8_t *out) {
+    uint8_t *rd = ring->read.load(std::memory_order_relaxed);
+    uint8_t *wr = ring->write.load(std::memory_order_acquire);
+    if (wr == rd) {
+        *out = 255;
+        return 0;
+    }
+    if (wr >= ring->end) {
+        printf("pipe_read error\r\n");
+        *out = 255;
+        return 0;
+    }
+    *out = *rd;
+    rd++;
+    if (rd >= ring->end) rd = ring->start;
+    ring->read.store(rd, std::memory_order_release);
+    return 1;
+}
+
+int pipe_write(PipeRing *ring, uint8_t byte) {
+    uint8_t *wr = ring->write.load(std::memory_order_relaxed);
+    uint8_t *rd = ring->read.load(std::memory_order_acquire);
+    if (wr + 1 == rd) {
+        printf("pipe_write error 2\r\n");
+        return 0;
+    }
+    if (wr == ring->end - 1 && rd == ring->start) {
+        printf("pipe_write error 1\r\n");
+        return 0;
+    }
+    *wr = byte;
+    wr++;
+    if (wr >= ring->end) wr = ring->start;
+    ring->write.store(wr, std::memory_order_release);
+    return 1;
+}

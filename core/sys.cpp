@@ -1,0 +1,168 @@
+/*
+ * Start-up, the main loop's turn, power and board state.
+ *
+ * Everything of mixcore but the receive threads and the HDMI service thread
+ * runs on the main thread that this module drives. Start-up and power-on
+ * run their steps in a fixed order because later steps rely on earlier ones
+ * (the key map needs the board version, the HDMI bring-up needs the stored
+ * state applied); the power-on sequence runs again after every off/on.
+ */
+#include "core/sys.h"
+
+#include "board/board.h"
+#include "core/serial.h"
+#include "core/sys_time.h"
+#include "core/timer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <pthread.h>
+
+static uint8_t s_power_state = 0xFF; /* not yet set */
+static uint32_t s_power_on_time;
+static uint32_t s_activity_time;
+static std::atomic<uint32_t> s_busy{0};
+static uint32_t s_factory_reset_done;
+static uint32_t s_main_board_version = 1;
+static uint32_t s_audio_board_version = 0;
+static pthread_mutex_t s_device_lock = PTHREAD_MUTEX_INITIALIZER;
+
+void Sys_ResetState() {
+    s_power_state = 0xFF;
+    s_power_on_time = 0;
+    s_activity_time = 0;
+    s_busy = 0;
+    s_factory_reset_done = 0;
+    s_main_board_version = 1;
+    s_audio_board_version = 0;
+}
+
+/* Reads one byte of a board-version GPIO; 0 when it cannot be read. */
+static int readVersionGpio(const char *path, const char *fail_msg, char *byte) {
+    int fd = board_open(path, O_RDONLY);
+    if (fd < 0) {
+        printf("%s\r\n", fail_msg);
+        return 0;
+    }
+    int ok = board_read(fd, byte, 1) == 1;
+    board_close(fd);
+    return ok;
+}
+
+void checkBoardVersion() {
+    char c;
+    if (readVersionGpio("/sys/class/gpio/gpio40/value", "checkBoardVersion fail", &c)) {
+        printf("checkBoardVersion value =%c\r\n", c);
+        SetMainBoardVersion(uint32_t(c - '0'));
+    }
+}
+
+void checkAudioBoardVersion() {
+    char c;
+    if (readVersionGpio("/sys/class/gpio/gpio39/value", "checkAudioBoardVersion fail", &c)) {
+        printf("checkAudioBoardVersion value =%c\r\n", c);
+        SetAudioBoardVersion(uint32_t(c - '0'));
+    }
+}
+
+void SetMainBoardVersion(uint32_t v) {
+    s_main_board_version = v;
+    printf("SetMainBoardVersion: %d\r\n", int(v));
+}
+uint32_t GetMainBoardVersion() {
+    return s_main_board_version;
+}
+
+void SetAudioBoardVersion(uint32_t v) {
+    s_audio_board_version = v;
+    printf("SetAudioBoardVersion: %d\r\n", int(v));
+}
+uint32_t GetAudioBoardVersion() {
+    return s_audio_board_version;
+}
+
+void Sys_Init() {
+    checkBoardVersion();
+    checkAudioBoardVersion();
+    UARTInit(0);
+    UARTInit(1);
+}
+
+void Sys_MainLoopTurn() {
+    Timer_Poll();
+    Sys_PeriodicTasks();
+    Sys_DelayMs(5);
+}
+
+void Sys_PowerOn() {
+    s_power_on_time = 0;
+    if (s_power_state != 1) {
+        Sys_StartPowerOn();
+        s_power_state = 1;
+        printf("Power ON %d\r\n", int(Sys_GetTickMs()));
+    }
+}
+
+void Sys_PowerOff() {
+    if (s_power_state != 0) {
+        s_power_state = 0;
+        s_power_on_time = 0;
+        printf("Power OFF\r\n");
+    }
+}
+
+int Sys_IsPowerOn() {
+    return s_power_state == 1;
+}
+
+int Sys_IsPowerOnFor(uint32_t ms) {
+    return s_power_state == 1 && s_power_on_time != 0 && Sys_IsElapsed(s_power_on_time, ms);
+}
+
+void Sys_StartPowerOn() {
+    PowerOnSetup();
+    s_power_on_time = Sys_GetTickMs();
+}
+
+void PowerOnSetup() {
+    printf("PowerOnSetup\r\n");
+}
+
+void Sys_FactoryReset() {
+    s_factory_reset_done = 1;
+}
+
+int Sys_IsFactoryResetDone() {
+    return int(s_factory_reset_done);
+}
+
+void Sys_SetBusy(uint32_t flag) {
+    s_busy.store(flag, std::memory_order_release);
+}
+uint32_t Sys_IsBusy() {
+    return s_busy.load(std::memory_order_acquire);
+}
+
+void Sys_MarkActivity() {
+    s_activity_time = Sys_GetTickMs();
+}
+
+int Sys_IsIdleFor(uint32_t ms) {
+    return Sys_IsElapsed(s_activity_time, ms);
+}
+
+int Sys_IsUserActive() {
+    if (!Sys_IsElapsed(s_activity_time, 2000)) return 1;
+    Sys_SetBusy(0);
+    return 0;
+}
+
+void Sys_PeriodicTasks() {}
+
+void Sys_LockDeviceAccess() {
+    pthread_mutex_lock(&s_device_lock);
+}
+void Sys_UnlockDeviceAccess() {
+    pthread_mutex_unlock(&s_device_lock);
+}

@@ -1,0 +1,22 @@
+/*
+ * Internals shared by the simulated board's own files (not for models).
+ */
+#pragma once
+
+#include <cstdint>
+
+void sim_set_root_and_lay_out(const char *root, bool wipe);
+void sim_clock_start(bool virtual_clock, uint32_t start_tick_ms, bool shift_real);
+uint64_t sim_next_event_us();
+void sim_log_reset();
+/* Serial lines: ptys linked under the root (running) or in-process (tests). */
+void sim_serial_start(bool ptys);
+/* The board thread of the running simulator: pumps ptys, events, world socket. */
+void sim_world_start_socket();
+int sim_serial_poll_fds(struct pollfd *fds, int max);
+void sim_serial_service_fds(const struct pollfd *fds, int n);
+
+#include <string>
+std::string sim_fault_list();
+std::string sim_shell_log();
+void sim_shell_reset();

@@ -1,0 +1,160 @@
+/*
+ * The board's shell: a small interpreter for exactly the commands mixcore
+ * runs. sysfs echoes become file writes under the root (and notify the
+ * models that watch those files); cat and cp work on files under the root;
+ * models add their own commands (insmod, ifconfig, ...). Anything else is
+ * logged and refused with status 127, as a missing program would be.
+ */
+#include "board/board.h"
+#include "sim/sim.h"
+#include "sim/sim_internal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct Handler {
+    std::string prefix;
+    SimShellHandler fn;
+};
+std::vector<Handler> &handlers() {
+    static std::vector<Handler> v;
+    return v;
+}
+
+std::mutex g_lock;
+std::string g_history;
+std::map<FILE *, std::pair<char *, int>> g_streams; /* stream -> (buffer, status) */
+
+std::string trim(const std::string &s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+/* "echo VALUE > PATH" */
+int run_echo(const char *command, std::string *) {
+    std::string c = command;
+    size_t gt = c.find('>');
+    if (gt == std::string::npos) return 0; /* echo to standard output: nothing to do */
+    std::string value = trim(c.substr(5, gt - 5));
+    std::string path = trim(c.substr(gt + 1));
+    std::string host = sim_host_path(path.c_str());
+    FILE *probe = host.empty() ? nullptr : fopen(host.c_str(), "r+");
+    if (!probe) return 1; /* as on the device: the attribute does not exist */
+    bool ok = fputs((value + "\n").c_str(), probe) >= 0;
+    ok = fclose(probe) == 0 && ok;
+    if (!ok) return 1;
+    sim_notify_file_write(path.c_str(), value);
+    return 0;
+}
+
+int run_cat(const char *command, std::string *out) {
+    std::string path = trim(std::string(command + 4));
+    return sim_file_read(path.c_str(), out) ? 0 : 1;
+}
+
+int run_cp(const char *command, std::string *) {
+    std::string args = trim(std::string(command + 3));
+    size_t sp = args.find(' ');
+    if (sp == std::string::npos) return 1;
+    std::string from = trim(args.substr(0, sp)), to = trim(args.substr(sp + 1));
+    std::string data;
+    if (!sim_file_read(from.c_str(), &data)) return 1;
+    return sim_file_write(to.c_str(), data) ? 0 : 1;
+}
+
+void register_builtins() {
+    sim_register_shell("echo ", run_echo);
+    sim_register_shell("cat ", run_cat);
+    sim_register_shell("cp ", run_cp);
+}
+SIM_REGISTER(register_builtins);
+
+} // namespace
+
+void sim_register_shell(const char *prefix, SimShellHandler fn) {
+    handlers().push_back({prefix, fn});
+}
+
+int sim_shell_run(const char *command, std::string *out) {
+    sim_cost_us(2000);
+    const Handler *best = nullptr;
+    for (const Handler &h : handlers()) {
+        if (strncmp(command, h.prefix.c_str(), h.prefix.size()) == 0 &&
+            (!best || h.prefix.size() > best->prefix.size())) {
+            best = &h;
+        }
+    }
+    int status = best ? best->fn(command, out) : 127;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        g_history += "cmd=" + std::string(command) + " status=" + std::to_string(status) + "\n";
+    }
+    sim_log("shell", "%s -> %d%s", command, status, best ? "" : " (refused)");
+    return status;
+}
+
+std::string sim_shell_log() {
+    std::lock_guard<std::mutex> g(g_lock);
+    return g_history;
+}
+
+void sim_shell_reset() {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_history.clear();
+}
+
+/* Exit statuses in the form system() and pclose() give them. */
+static int wait_status(int code) {
+    return (code & 0xff) << 8;
+}
+
+int board_system(const char *command) {
+    if (!command) return 1;
+    std::string out;
+    return wait_status(sim_shell_run(command, &out));
+}
+
+FILE *board_popen(const char *command, const char *mode) {
+    if (!command || !mode || mode[0] != 'r') return nullptr;
+    if (sim_fault_hit_prefix("shell", command)) {
+        sim_log("shell", "%s -> no stream (fault)", command);
+        return nullptr;
+    }
+    std::string out;
+    int status = sim_shell_run(command, &out);
+    char *buf = static_cast<char *>(malloc(out.size() + 1));
+    if (!buf) return nullptr;
+    memcpy(buf, out.data(), out.size());
+    buf[out.size()] = 0;
+    FILE *f = fmemopen(buf, out.size(), "r");
+    if (!f) {
+        free(buf);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> g(g_lock);
+    g_streams[f] = {buf, wait_status(status)};
+    return f;
+}
+
+int board_pclose(FILE *f) {
+    std::pair<char *, int> s{nullptr, -1};
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        auto it = g_streams.find(f);
+        if (it != g_streams.end()) {
+            s = it->second;
+            g_streams.erase(it);
+        }
+    }
+    fclose(f);
+    free(s.first);
+    return s.second;
+}

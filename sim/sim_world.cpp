@@ -1,0 +1,282 @@
+/*
+ * The world-control socket and the board thread of the running simulator.
+ *
+ * <root>/world.sock takes one request per line ("noun verb args"), answers
+ * "key=value" lines and then "ok" or "err <text>"; a change answers
+ * "ok seq=<n>", the log position after it. Tests and people use the same
+ * socket; unit tests call sim_world_command() directly.
+ *
+ * The board thread polls the socket, its clients and the serial masters,
+ * and runs scheduled model events on time.
+ */
+#include "sim/sim.h"
+#include "sim/sim_internal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <pthread.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::map<std::string, SimWorldHandler> &nouns() {
+    static std::map<std::string, SimWorldHandler> m;
+    return m;
+}
+std::mutex g_world_lock; /* one request at a time, whoever sends it */
+
+std::vector<std::string> split_words(const std::string &line) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
+        size_t s = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') i++;
+        if (i > s) w.push_back(line.substr(s, i - s));
+    }
+    return w;
+}
+
+/* ---- the board's own nouns ---- */
+
+std::string world_gpio(const std::vector<std::string> &a, std::string *out) {
+    long long n;
+    if (a.size() < 2 || !sim_parse_num(a[1], &n)) return "usage: gpio <n> [0|1]";
+    std::string path = "/sys/class/gpio/gpio" + std::to_string(n) + "/value";
+    if (a.size() >= 3) {
+        if (a[2] != "0" && a[2] != "1") return "level must be 0 or 1";
+        if (!sim_file_write(path.c_str(), a[2] + "\n")) return "cannot write " + path;
+        sim_log("world", "gpio %lld := %s", n, a[2].c_str());
+        sim_notify_file_write(path.c_str(), a[2]);
+        return "";
+    }
+    std::string v;
+    if (!sim_file_read(path.c_str(), &v)) return "no such gpio";
+    *out += "value=" + v.substr(0, v.find('\n')) + "\n";
+    return "";
+}
+
+std::string world_file(const std::vector<std::string> &a, std::string *out) {
+    if (a.size() < 2) return "usage: file <path> [<text>]";
+    if (a.size() >= 3) {
+        std::string text;
+        for (size_t i = 2; i < a.size(); i++) text += (i > 2 ? " " : "") + a[i];
+        if (!sim_file_write(a[1].c_str(), text + "\n")) return "cannot write";
+        sim_log("world", "file %s := %s", a[1].c_str(), text.c_str());
+        sim_notify_file_write(a[1].c_str(), text);
+        return "";
+    }
+    std::string v;
+    if (!sim_file_read(a[1].c_str(), &v)) return "no such file";
+    size_t start = 0;
+    while (start < v.size()) {
+        size_t nl = v.find('\n', start);
+        if (nl == std::string::npos) nl = v.size();
+        *out += "line=" + v.substr(start, nl - start) + "\n";
+        start = nl + 1;
+    }
+    return "";
+}
+
+std::string world_shell(const std::vector<std::string> &a, std::string *out) {
+    if (a.size() < 2 || a[1] != "log") return "usage: shell log";
+    *out += sim_shell_log();
+    return "";
+}
+
+std::string world_log(const std::vector<std::string> &a, std::string *out) {
+    uint64_t since = 0;
+    const char *model = nullptr;
+    for (size_t i = 1; i < a.size(); i++) {
+        long long v;
+        if (a[i] == "since" && i + 1 < a.size() && sim_parse_num(a[i + 1], &v)) {
+            since = uint64_t(v);
+            i++;
+        } else {
+            model = a[i].c_str();
+        }
+    }
+    for (const SimLogEntry &e : sim_log_since(since, model)) {
+        *out += "entry=" + std::to_string(e.seq) + " " + std::to_string(e.tick_ms) + " " + e.model +
+                " " + e.text + "\n";
+    }
+    return "";
+}
+
+std::string world_time(const std::vector<std::string> &, std::string *out) {
+    *out += "tick=" + std::to_string(sim_tick_ms()) + "\n";
+    *out += "us=" + std::to_string(sim_now_us()) + "\n";
+    return "";
+}
+
+std::string world_fail(const std::vector<std::string> &a, std::string *out) {
+    if (a.size() == 2 && a[1] == "list") {
+        *out += sim_fault_list();
+        return "";
+    }
+    if (a.size() < 3) return "usage: fail <target> <fault> [<n>|on|off] | fail list";
+    int count = -1;
+    if (a.size() >= 4) {
+        long long n;
+        if (a[3] == "on")
+            count = -1;
+        else if (a[3] == "off")
+            count = 0;
+        else if (sim_parse_num(a[3], &n) && n > 0 && n < 1000000000)
+            count = int(n);
+        else
+            return "count must be a number, on or off";
+    }
+    /* A fault may name several words ("shell ifconfig eth0"): all but the count. */
+    std::string fault = a[2];
+    size_t last = a.size() >= 4 ? a.size() - 1 : a.size();
+    for (size_t i = 3; i < last; i++) fault += " " + a[i];
+    sim_fault_arm(a[1].c_str(), fault.c_str(), count);
+    sim_log("world", "fail %s %s %d", a[1].c_str(), fault.c_str(), count);
+    return "";
+}
+
+void register_board_nouns() {
+    sim_register_world("gpio", world_gpio);
+    sim_register_world("file", world_file);
+    sim_register_world("shell", world_shell);
+    sim_register_world("log", world_log);
+    sim_register_world("time", world_time);
+    sim_register_world("fail", world_fail);
+}
+SIM_REGISTER(register_board_nouns);
+
+/* ---- socket and board thread ---- */
+
+int g_listen = -1;
+struct Client {
+    int fd;
+    std::string pending;
+};
+std::vector<Client> g_clients;
+
+void serve_client(Client &c) {
+    char buf[4096];
+    ssize_t n = read(c.fd, buf, sizeof buf);
+    if (n <= 0) {
+        close(c.fd);
+        c.fd = -1;
+        return;
+    }
+    c.pending.append(buf, size_t(n));
+    size_t nl;
+    while ((nl = c.pending.find('\n')) != std::string::npos) {
+        std::string line = c.pending.substr(0, nl);
+        c.pending.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::string answer = sim_world_command(line);
+        const char *p = answer.data();
+        size_t left = answer.size();
+        while (left > 0) {
+            ssize_t w = write(c.fd, p, left);
+            if (w <= 0) break;
+            p += w;
+            left -= size_t(w);
+        }
+    }
+}
+
+void *board_thread(void *) {
+    for (;;) {
+        struct pollfd fds[64];
+        int n = 0;
+        if (g_listen >= 0) fds[n++] = {g_listen, POLLIN, 0};
+        size_t first_client = size_t(n);
+        for (Client &c : g_clients) {
+            if (n < 48) fds[n++] = {c.fd, POLLIN, 0};
+        }
+        int first_serial = n;
+        n += sim_serial_poll_fds(fds + n, 64 - n);
+        uint64_t next = sim_next_event_us(), now = sim_now_us();
+        int timeout = 50;
+        if (next != UINT64_MAX)
+            timeout = next <= now ? 0 : int(std::min<uint64_t>(50, (next - now + 999) / 1000));
+        int r = poll(fds, nfds_t(n), timeout);
+        if (r > 0) {
+            if (g_listen >= 0 && (fds[0].revents & POLLIN)) {
+                int c = accept(g_listen, nullptr, nullptr);
+                if (c >= 0) g_clients.push_back({c, ""});
+            }
+            for (size_t i = first_client; i < size_t(first_serial); i++) {
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                    serve_client(g_clients[i - first_client]);
+            }
+            sim_serial_service_fds(fds + first_serial, n - first_serial);
+            std::vector<Client> alive;
+            for (Client &c : g_clients) {
+                if (c.fd >= 0) alive.push_back(c);
+            }
+            g_clients.swap(alive);
+        }
+        sim_pump();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void sim_register_world(const char *noun, SimWorldHandler fn) {
+    nouns()[noun] = fn;
+}
+
+bool sim_parse_num(const std::string &s, long long *v) {
+    if (s.empty()) return false;
+    char *end = nullptr;
+    errno = 0;
+    long long r = strtoll(s.c_str(), &end,
+                          s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') ? 16 : 10);
+    if (errno != 0 || *end != 0) return false;
+    *v = r;
+    return true;
+}
+
+std::string sim_world_command(const std::string &line) {
+    std::lock_guard<std::mutex> g(g_world_lock);
+    std::vector<std::string> words = split_words(line);
+    if (words.empty()) return "err empty request\n";
+    auto it = nouns().find(words[0]);
+    if (it == nouns().end()) return "err unknown noun " + words[0] + "\n";
+    uint64_t before = sim_log_seq();
+    std::string out;
+    std::string err = it->second(words, &out);
+    if (!err.empty()) return out + "err " + err + "\n";
+    uint64_t after = sim_log_seq();
+    if (after != before) return out + "ok seq=" + std::to_string(after) + "\n";
+    return out + "ok\n";
+}
+
+void sim_world_start_socket() {
+    std::string path = std::string(sim_root()) + "/world.sock";
+    unlink(path.c_str());
+    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    struct sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    /* A deep root would overflow sun_path: bind relative to the root instead. */
+    char cwd[4096];
+    bool moved = getcwd(cwd, sizeof cwd) && chdir(sim_root()) == 0;
+    snprintf(addr.sun_path, sizeof addr.sun_path, "%s", moved ? "world.sock" : path.c_str());
+    if (s < 0 || bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+        listen(s, 8) != 0) {
+        sim_log("world", "no world socket: %s", strerror(errno));
+        if (s >= 0) close(s);
+        s = -1;
+    }
+    if (moved && chdir(cwd) != 0) sim_log("world", "cannot return to %s", cwd);
+    g_listen = s;
+    pthread_t t;
+    pthread_create(&t, nullptr, board_thread, nullptr);
+    pthread_detach(t);
+}

@@ -1,0 +1,90 @@
+/*
+ * Start-up and power state: board versions from GPIO, power on/off rules,
+ * the activity time and the busy flag.
+ */
+#include "core/sys.h"
+#include "core/sys_time.h"
+#include "sim/sim.h"
+#include "tests/support/sim_fixture.h"
+
+class SysTest : public SimTest {};
+
+TEST_F(SysTest, BoardVersionsComeFromGpio) {
+    checkBoardVersion();
+    checkAudioBoardVersion();
+    EXPECT_EQ(GetMainBoardVersion(), 1u);
+    EXPECT_EQ(GetAudioBoardVersion(), 0u);
+    sim_world_command("gpio 40 0");
+    sim_world_command("gpio 39 1");
+    checkBoardVersion();
+    checkAudioBoardVersion();
+    EXPECT_EQ(GetMainBoardVersion(), 0u);
+    EXPECT_EQ(GetAudioBoardVersion(), 1u);
+    std::string out = Output();
+    EXPECT_NE(out.find("checkBoardVersion value =0"), std::string::npos);
+    EXPECT_NE(out.find("SetMainBoardVersion: 0"), std::string::npos);
+    EXPECT_NE(out.find("SetAudioBoardVersion: 1"), std::string::npos);
+}
+
+TEST_F(SysTest, UnreadableGpioKeepsTheDefaults) {
+    ASSERT_EQ(
+        system(("rm -rf " + root_ + "/sys/class/gpio/gpio40 " + root_ + "/sys/class/gpio/gpio39")
+                   .c_str()),
+        0);
+    SetMainBoardVersion(1);
+    SetAudioBoardVersion(0);
+    checkBoardVersion();
+    checkAudioBoardVersion();
+    EXPECT_EQ(GetMainBoardVersion(), 1u);
+    EXPECT_EQ(GetAudioBoardVersion(), 0u);
+    std::string out = Output();
+    EXPECT_NE(out.find("checkBoardVersion fail"), std::string::npos);
+    EXPECT_NE(out.find("checkAudioBoardVersion fail"), std::string::npos);
+}
+
+TEST_F(SysTest, PowerOnOffRules) {
+    EXPECT_FALSE(Sys_IsPowerOn());
+    Sys_PowerOn();
+    EXPECT_TRUE(Sys_IsPowerOn());
+    std::string out = Output();
+    EXPECT_NE(out.find("PowerOnSetup"), std::string::npos);
+    EXPECT_NE(out.find("Power ON "), std::string::npos);
+    Sys_DelayMs(5000);
+    EXPECT_TRUE(Sys_IsPowerOnFor(5000));
+
+    /* On while on: no sequence, no line, and the power-on time is cleared. */
+    size_t before = Output().size();
+    Sys_PowerOn();
+    EXPECT_EQ(Output().size(), before);
+    EXPECT_FALSE(Sys_IsPowerOnFor(0));
+
+    Sys_PowerOff();
+    EXPECT_FALSE(Sys_IsPowerOn());
+    EXPECT_NE(Output().find("Power OFF"), std::string::npos);
+    before = Output().size();
+    Sys_PowerOff();
+    EXPECT_EQ(Output().size(), before) << "off while off prints nothing";
+
+    Sys_PowerOn();
+    out = Output().substr(before);
+    EXPECT_NE(out.find("PowerOnSetup"), std::string::npos) << "off then on runs the sequence";
+    EXPECT_NE(out.find("Power ON "), std::string::npos);
+}
+
+TEST_F(SysTest, IdleUserClearsTheBusyFlag) {
+    Sys_MarkActivity();
+    Sys_SetBusy(1);
+    Sys_DelayMs(1999);
+    EXPECT_EQ(Sys_IsUserActive(), 1);
+    EXPECT_EQ(Sys_IsBusy(), 1u);
+    Sys_DelayMs(1);
+    EXPECT_EQ(Sys_IsUserActive(), 0);
+    EXPECT_EQ(Sys_IsBusy(), 0u);
+    EXPECT_TRUE(Sys_IsIdleFor(2000));
+}
+
+TEST_F(SysTest, FactoryResetFlagIsSetOnce) {
+    EXPECT_EQ(Sys_IsFactoryResetDone(), 0);
+    Sys_FactoryReset();
+    EXPECT_EQ(Sys_IsFactoryResetDone(), 1);
+}

@@ -1,0 +1,53 @@
+/*
+ * The unit-test fixture; see sim_fixture.h.
+ */
+#include "tests/support/sim_fixture.h"
+
+#include "core/sys.h"
+#include "core/timer.h"
+#include "sim/sim.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+void ResetMixcoreState() {
+    Timer_Reset();
+    Sys_ResetState();
+}
+
+void SimTest::SetUp() {
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const char *tmp = getenv("TMPDIR");
+    root_ = std::string(tmp ? tmp : "/tmp") + "/mixcore-test-" + std::to_string(getpid()) + "-" +
+            info->test_suite_name() + "." + info->name();
+    for (char &c : root_) {
+        if (c == '/' && &c != &root_[0]) continue;
+        if (c != '/' && !isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_')
+            c = '_';
+    }
+    sim_start_test(root_.c_str());
+    ResetMixcoreState();
+    fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    capturing_ = true;
+}
+
+void SimTest::TearDown() {
+    if (capturing_) ::testing::internal::GetCapturedStdout();
+    capturing_ = false;
+    std::string cmd = "rm -rf '" + root_ + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", root_.c_str());
+}
+
+std::string SimTest::ReadBoardFile(const char *path) {
+    std::string s;
+    return sim_file_read(path, &s) ? s : std::string();
+}
+
+std::string SimTest::Output() {
+    fflush(stdout);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::CaptureStdout();
+    accumulated_ += out;
+    return accumulated_;
+}

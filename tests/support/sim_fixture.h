@@ -1,0 +1,27 @@
+/*
+ * The unit-test fixture: every test gets a fresh simulated board in its own
+ * directory, on the virtual clock, and mixcore's modules back in their
+ * start-up state.
+ */
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+
+class SimTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    /* Board path -> content, or "" when missing. */
+    std::string ReadBoardFile(const char *path);
+    /* Everything mixcore printed since the test began (stdout is captured). */
+    std::string Output();
+
+    std::string root_;
+    bool capturing_ = false;
+    std::string accumulated_;
+};
+
+/* Resets every mixcore module to its start-up state. Modules add their own
+ * reset call in sim_fixture.cpp. */
+void ResetMixcoreState();
