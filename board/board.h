@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/types.h>
@@ -36,6 +37,9 @@ int board_ioctl(int fd, unsigned long request, void *arg);
 int board_fcntl(int fd, int cmd, long arg);
 int board_fsync(int fd);
 int board_fstat(int fd, struct stat *st);
+
+/* Waits until a descriptor is ready, as poll(2). */
+int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms);
 
 /* Terminal control of serial lines. */
 int board_tcgetattr(int fd, struct termios *t);

@@ -39,6 +39,10 @@ int board_fstat(int fd, struct stat *st) {
     return fstat(fd, st);
 }
 
+int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms) {
+    return poll(fds, n, timeout_ms);
+}
+
 int board_tcgetattr(int fd, struct termios *t) {
     return tcgetattr(fd, t);
 }

@@ -9,13 +9,16 @@
 void pipe_init(PipeRing *ring, uint8_t *buffer, uint16_t size) {
     ring->start = buffer;
     ring->end = buffer + size;
+    ring->read_seen = buffer;
+    ring->write_seen = buffer;
     ring->write.store(buffer, std::memory_order_relaxed);
     ring->read.store(buffer, std::memory_order_release);
 }
 
 int pipe_read(PipeRing *ring, uint8_t *out) {
     uint8_t *rd = ring->read.load(std::memory_order_relaxed);
-    uint8_t *wr = ring->write.load(std::memory_order_acquire);
+    uint8_t *wr = ring->write_seen;
+    if (wr == rd) wr = ring->write_seen = ring->write.load(std::memory_order_acquire);
     if (wr == rd) {
         *out = 255;
         return 0;
@@ -34,7 +37,10 @@ int pipe_read(PipeRing *ring, uint8_t *out) {
 
 int pipe_write(PipeRing *ring, uint8_t byte) {
     uint8_t *wr = ring->write.load(std::memory_order_relaxed);
-    uint8_t *rd = ring->read.load(std::memory_order_acquire);
+    uint8_t *rd = ring->read_seen;
+    if (wr + 1 == rd || (wr == ring->end - 1 && rd == ring->start)) {
+        rd = ring->read_seen = ring->read.load(std::memory_order_acquire);
+    }
     if (wr + 1 == rd) {
         printf("pipe_write error 2\r\n");
         return 0;

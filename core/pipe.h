@@ -11,11 +11,16 @@
 #include <atomic>
 #include <cstdint>
 
+/* Each side also keeps its last sight of the other side's position, so a
+ * byte costs one shared cache line only when the ring looks full or empty;
+ * the fields of each side share a line of their own. */
 struct PipeRing {
     uint8_t *start;
-    std::atomic<uint8_t *> write;
-    std::atomic<uint8_t *> read;
-    uint8_t *end; /* one past the last byte */
+    alignas(64) std::atomic<uint8_t *> write;
+    uint8_t *read_seen; /* producer's */
+    alignas(64) std::atomic<uint8_t *> read;
+    uint8_t *write_seen;      /* consumer's */
+    alignas(64) uint8_t *end; /* one past the last byte */
 };
 
 void pipe_init(PipeRing *ring, uint8_t *buffer, uint16_t size);

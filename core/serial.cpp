@@ -1,7 +1,7 @@
 /*
  * Serial ports over termios: 115200 8N1 raw, reads that return at once.
  *
- * The port-0 receive thread polls its line every millisecond and moves each
+ * The port-0 receive thread reads whatever the driver holds and moves each
  * block it reads to both the control channel's ring and the panel link's
  * ring in one call each; each consumer keeps the frames meant for it. While
  * the main thread holds the busy flag (changing a preview source or the PIP
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <termios.h>
 
@@ -200,7 +201,11 @@ void *uart_receive_fun(void *arg) {
     for (;;) {
         int n = int(board_read(s_ports[port].fd, s_block, sizeof s_block));
         if (n < 1) {
-            Sys_DelayUs(1000);
+            /* Nothing there: sleep until the line has bytes (or 100 ms pass)
+             * rather than waking every millisecond to look. */
+            struct pollfd pfd = {s_ports[port].fd, POLLIN, 0};
+            int r = board_poll(&pfd, 1, 100);
+            if (r < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) Sys_DelayUs(1000);
             continue;
         }
         uartDeliverBlock(port, s_block, n);

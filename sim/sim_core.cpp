@@ -332,6 +332,22 @@ int board_fstat(int fd, struct stat *st) {
     return fstat(fd, st);
 }
 
+int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms) {
+    bool any_model = false;
+    {
+        std::lock_guard<std::mutex> g(g_fd_lock);
+        for (nfds_t i = 0; i < n; i++) {
+            if (lookup(fds[i].fd)) any_model = true;
+        }
+    }
+    if (!any_model) return poll(fds, n, timeout_ms);
+    /* Models have no readiness of their own: report them ready after a
+     * millisecond, so a caller reads and finds what is there. */
+    board_usleep(timeout_ms == 0 ? 0 : 1000);
+    for (nfds_t i = 0; i < n; i++) fds[i].revents = short(fds[i].events & (POLLIN | POLLOUT));
+    return int(n);
+}
+
 int board_tcgetattr(int fd, struct termios *t) {
     return dispatch(
         fd,

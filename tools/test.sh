@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, then builds and tests
+#  - the default build: unit, end-to-end and UI tests;
+#  - the AddressSanitizer/UBSan build: unit and end-to-end tests;
+#  - the ThreadSanitizer build: the unit tests that run threads;
+#  - the aarch64 cross build: static binaries, started under qemu-user;
+#  - a short fuzzing run of every parser of outside input.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+[ "$jobs" -gt 16 ] && jobs=16
+
+tools/install-packages.sh tools/packages.txt tools/packages-ui.txt
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "default build"
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$jobs"
+ctest --test-dir build/default -j"$jobs" --output-on-failure
+
+step "address and undefined-behaviour sanitizers"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build/asan -j"$jobs" --output-on-failure
+
+step "thread sanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs" --target test_core
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -R '^core$' --output-on-failure
+
+step "aarch64 cross build"
+cmake --preset aarch64 >/dev/null
+cmake --build --preset aarch64 -j"$jobs"
+tools/check-aarch64.sh build/aarch64
+
+if [ -x tools/fuzz-short.sh ]; then
+    step "fuzzing (short run)"
+    tools/fuzz-short.sh
+fi
+step "all tests passed"
