@@ -10,7 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-static void crashNow() {
+/* A real invalid access; the undefined-behaviour sanitizer must let it happen. */
+__attribute__((no_sanitize("undefined"))) static void crashNow() {
     volatile int *p = nullptr;
     *p = 1;
 }
