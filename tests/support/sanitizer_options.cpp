@@ -3,4 +3,6 @@
  * its own SIGSEGV handler, which AddressSanitizer would otherwise keep for
  * itself.
  */
-extern "C" const char *__asan_default_options() { return "allow_user_segv_handler=1"; }
+extern "C" const char *__asan_default_options() {
+    return "allow_user_segv_handler=1";
+}

@@ -10,6 +10,27 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace {
+
+/* mixcore prints to standard output, which the fixture captures; gtest's
+ * own failure lines go there too and would vanish with it. This listener
+ * repeats every failure on standard error. */
+class FailuresToStderr : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult &r) override {
+        if (!r.failed()) return;
+        fprintf(stderr, "%s:%d: Failure\n%s\n", r.file_name() ? r.file_name() : "?",
+                r.line_number(), r.message());
+    }
+};
+
+struct InstallListener {
+    InstallListener() {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new FailuresToStderr);
+    }
+} s_install;
+
+} // namespace
+
 void ResetMixcoreState() {
     Timer_Reset();
     Sys_ResetState();
@@ -33,8 +54,9 @@ void SimTest::SetUp() {
 }
 
 void SimTest::TearDown() {
-    if (capturing_) ::testing::internal::GetCapturedStdout();
+    if (capturing_) accumulated_ += ::testing::internal::GetCapturedStdout();
     capturing_ = false;
+    if (HasFailure()) fprintf(stderr, "--- mixcore printed:\n%s---\n", accumulated_.c_str());
     std::string cmd = "rm -rf '" + root_ + "'";
     if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", root_.c_str());
 }
