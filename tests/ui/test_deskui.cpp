@@ -1,0 +1,324 @@
+// deskui as a program: started on an X server with the stand-in libraries
+// logging to its standard error, so the start-up order, the HDMI wait, the
+// window and the root-object failure are seen from outside, as on a device.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// One run of deskui (or its test variant) with stand-in settings.
+class Run {
+  public:
+    explicit Run(const QString &bin, const QMap<QString, QString> &settings = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESKUI_SIM_CALL_LOG", "stderr");
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            env.insert(it.key(), it.value());
+        m_proc.setProcessEnvironment(env);
+        m_proc.start(bin, QStringList());
+    }
+    ~Run() { stop(); }
+
+    // Waits until a line of standard error contains `text`.
+    bool waitFor(const QString &text, int ms = 30000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            for (const QString &l : lines())
+                if (l.contains(text)) return true;
+            if (m_proc.state() == QProcess::NotRunning) return false;
+            m_proc.waitForReadyRead(100);
+        }
+        return false;
+    }
+    bool waitExit(int ms = 30000) { return m_proc.waitForFinished(ms); }
+    QStringList lines() {
+        m_err += m_proc.readAllStandardError();
+        return QString::fromUtf8(m_err).split('\n', Qt::SkipEmptyParts);
+    }
+    QByteArray stdoutText() { return m_out += m_proc.readAllStandardOutput(); }
+    // The stand-ins' calls: "sim: <ms> <call>" -> (ms, call).
+    QList<QPair<qint64, QString>> calls() {
+        QList<QPair<qint64, QString>> out;
+        QRegularExpression re("^sim: (\\d+) (.*)$");
+        for (const QString &l : lines()) {
+            auto m = re.match(l);
+            if (m.hasMatch()) out.append({m.captured(1).toLongLong(), m.captured(2)});
+        }
+        return out;
+    }
+    QProcess &process() { return m_proc; }
+    void stop() {
+        if (m_proc.state() == QProcess::NotRunning) return;
+        m_proc.terminate();
+        if (!m_proc.waitForFinished(5000)) {
+            m_proc.kill();
+            m_proc.waitForFinished(5000);
+        }
+    }
+
+  private:
+    QProcess m_proc;
+    QByteArray m_err, m_out;
+};
+
+QString runTool(const QString &tool, const QStringList &args) {
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct WindowInfo {
+    QString id;
+    QRect rect;
+};
+
+// The top-level window titled `title`, once the X server shows it.
+WindowInfo findWindow(int ms, const QString &title = "deskui") {
+    QElapsedTimer t;
+    t.start();
+    QRegularExpression re("(0x[0-9a-f]+) \"" + QRegularExpression::escape(title) +
+                          "\": .*\\s(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)\\s");
+    while (t.elapsed() < ms) {
+        const QString tree = runTool("xwininfo", {"-root", "-tree"});
+        for (const QString &line : tree.split('\n')) {
+            auto m = re.match(line + " ");
+            if (!m.hasMatch()) continue;
+            const QString info = runTool("xwininfo", {"-id", m.captured(1)});
+            if (!info.contains("IsViewable")) continue;
+            return {m.captured(1), QRect(m.captured(4).toInt(), m.captured(5).toInt(),
+                                         m.captured(2).toInt(), m.captured(3).toInt())};
+        }
+        QTest::qWait(200);
+    }
+    return {};
+}
+
+QSize rootSize() {
+    auto m = QRegularExpression("Width: (\\d+)[\\s\\S]*Height: (\\d+)")
+                 .match(runTool("xwininfo", {"-root"}));
+    return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+}
+
+// Share of the pixels in `area` that have exactly `rgb`.
+double shareOf(const QImage &img, const QRect &area, QRgb rgb) {
+    qint64 hits = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            ++all;
+            hits += (img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+        }
+    }
+    return all ? double(hits) / double(all) : 0.0;
+}
+
+const char *kLoadDone = "---engine_load_finish= ";
+const char *kObjectCreated = "---obj/objUrl= ";
+
+} // namespace
+
+class TestDeskui : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // The launcher's log lines and the stand-ins' calls, on one stream, in the
+    // start-up order; nothing on standard output.
+    void startupOrder() {
+        Run run(DESKUI_BIN, {{"DESKUI_SIM_SDK_INIT_TIME", "8"}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        QStringList seen;
+        const QStringList launcherLines = {"sdk_init_finish",
+                                           " start qt -setLanguage",
+                                           "----------------qtTranslator_init_finish-----------",
+                                           " start qt -initRegisterType_ULM_Desktop",
+                                           "----------------engine_init_finish-----------",
+                                           kLoadDone};
+        QRegularExpression sim("^sim: \\d+ (.*)$");
+        for (const QString &l : run.lines()) {
+            auto m = sim.match(l);
+            if (m.hasMatch())
+                seen << m.captured(1);
+            else if (launcherLines.contains(l))
+                seen << l;
+            else if (l.startsWith(kObjectCreated))
+                seen << l.left(QString(kObjectCreated).size());
+        }
+        const QStringList expected = {
+            "zentarc_live_sdk_init()",
+            "zentarc_live_sdk_qt_display_set_mode_crop_pvw_image(2)",
+            "zentarc_live_sdk_enable_save_pvw_to_jpeg_file(true)",
+            "sdk_init_finish",
+            "CUiSystemSet_ULM_Desktop::CUiSystemSet_ULM_Desktop(0x0)",
+            "CUiSystemSet_ULM_Desktop::getSDKInitTime() -> 8",
+            "zentarc_live_sdk_hdmiout_is_connect() -> true",
+            "CUiSystemSet_ULM_Desktop::initNetwork(false)",
+            "CUiSystemSet_ULM_Desktop::setNetSwitch(true, true)",
+            " start qt -setLanguage",
+            "UiprocMain::getLanguage() -> \"EN\"",
+            "----------------qtTranslator_init_finish-----------",
+            " start qt -initRegisterType_ULM_Desktop",
+            "CGlobal_ULM_Desktop::initRegisterType_ULM_Desktop()",
+            "UiprocImageShow::UiprocImageShow(0x0)",
+            "----------------engine_init_finish-----------",
+            "QRCodeMaker::QRCodeMaker()",
+            kLoadDone,
+            kObjectCreated,
+        };
+        QCOMPARE(seen, expected);
+        QVERIFY(run.lines().filter(kObjectCreated).first().contains("ApplicationWindow"));
+        run.stop();
+        QCOMPARE(run.stdoutText(), QByteArray());
+    }
+
+    // The output is tested at most n + 1 times (n = start-up time + 10), one
+    // second apart, and start-up goes on whether it was found or not.
+    void hdmiWait_data() {
+        QTest::addColumn<QString>("initTime");
+        QTest::addColumn<QString>("connectAfterMs");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("connected at once") << "8"
+                                           << "0" << QStringList{"true"};
+        QTest::newRow("-11: not tested") << "-11"
+                                         << "-1" << QStringList{};
+        QTest::newRow("-10, never: one test") << "-10"
+                                              << "-1" << QStringList{"false"};
+        QTest::newRow("-9, never: gives up") << "-9"
+                                             << "-1" << QStringList{"false", "false"};
+        QTest::newRow("-5, after 1.5 s") << "-5"
+                                         << "1500" << QStringList{"false", "false", "true"};
+    }
+    void hdmiWait() {
+        QFETCH(QString, initTime);
+        QFETCH(QString, connectAfterMs);
+        QFETCH(QStringList, answers);
+        Run run(DESKUI_BIN, {{"DESKUI_SIM_SDK_INIT_TIME", initTime},
+                             {"DESKUI_SIM_HDMI_CONNECT_AFTER_MS", connectAfterMs}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        QStringList got;
+        qint64 firstTest = -1, network = -1;
+        for (const auto &c : run.calls()) {
+            if (c.second.startsWith("zentarc_live_sdk_hdmiout_is_connect() -> ")) {
+                got << c.second.section(' ', 2);
+                if (firstTest < 0) firstTest = c.first;
+            }
+            if (c.second == "CUiSystemSet_ULM_Desktop::initNetwork(false)") network = c.first;
+        }
+        QCOMPARE(got, answers);
+        QVERIFY(network >= 0); // start-up went on
+        // Each failed test is followed by a one-second sleep.
+        const int sleeps = answers.count("false");
+        if (sleeps > 0)
+            QVERIFY2(network - firstTest >= sleeps * 1000 - 20,
+                     qPrintable(QString::number(network - firstTest)));
+    }
+
+    // The window: frameless, on top, 1920 wide, 1080 high (1152 on a 1152-line
+    // screen), painted in the interface's colour. The screenshot stays in the
+    // build tree.
+    void mainWindow() {
+        const QSize screen = rootSize();
+        QVERIFY(screen.isValid());
+        const int expectedHeight = screen.height() == 1152 ? 1152 : 1080;
+        Run run(DESKUI_BIN);
+        QVERIFY(run.waitFor(kObjectCreated));
+        const WindowInfo w = findWindow(20000);
+        QVERIFY2(!w.id.isEmpty(), "no deskui window on the X server");
+        QCOMPARE(w.rect.size(), QSize(1920, expectedHeight));
+
+        const QString props = runTool("xprop", {"-id", w.id, "_NET_WM_STATE", "_MOTIF_WM_HINTS"});
+        QVERIFY2(props.contains("_NET_WM_STATE_ABOVE"), qPrintable(props));
+        auto hints = QRegularExpression("_MOTIF_WM_HINTS\\(_MOTIF_WM_HINTS\\) = (0x[0-9a-f]+), "
+                                        "(0x[0-9a-f]+), (0x[0-9a-f]+)")
+                         .match(props);
+        QVERIFY2(hints.hasMatch(), qPrintable(props));
+        QVERIFY(hints.captured(1).toUInt(nullptr, 16) & 0x2); // decorations given ...
+        QCOMPARE(hints.captured(3).toUInt(nullptr, 16), 0u);  // ... as none
+
+        const QString shot = QString(UI_TEST_OUT_DIR "/ui_screenshot_%1.png").arg(screen.height());
+        QImage img;
+        double share = 0;
+        QElapsedTimer t;
+        t.start();
+        // The first frame may follow the mapping by a moment.
+        while (t.elapsed() < 15000) {
+            QFile::remove(shot);
+            runTool("import", {"-window", "root", shot});
+            img = QImage(shot);
+            if (!img.isNull()) share = shareOf(img, w.rect & img.rect(), qRgb(0x0F, 0x0F, 0x0F));
+            if (share > 0.99) break;
+            QTest::qWait(300);
+        }
+        qInfo("screenshot: %s", qPrintable(shot));
+        QVERIFY2(!img.isNull(), "no screenshot");
+        QCOMPARE(img.size(), screen);
+        QVERIFY2(share > 0.99, qPrintable(QString("window colour on %1 of its area").arg(share)));
+        QVERIFY(run.process().state() == QProcess::Running);
+    }
+
+    // The ten providers and "CodeImage" reach the QML under their names: a
+    // test root shows each picture, the QR code read back from the screen.
+    void providersOnScreen() {
+        Run run(DESKUI_URLTEST_BIN,
+                {{"DESKUI_TEST_MAIN_URL", "file://" UI_TEST_DATA_DIR "/qml/providers.qml"}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        const WindowInfo w = findWindow(20000, "providers screens=1");
+        QVERIFY2(!w.id.isEmpty(), "no window titled with one screen");
+        const QString shot = UI_TEST_OUT_DIR "/ui_providers.png";
+        // Tile i at (i % 4 * 400, i / 4 * 240), in the provider's colour.
+        const QList<QRgb> colours = {qRgb(40, 40, 90), qRgb(30, 90, 40),  qRgb(110, 30, 30),
+                                     qRgb(90, 70, 20), qRgb(20, 80, 90),  qRgb(80, 20, 90),
+                                     qRgb(60, 60, 60), qRgb(20, 50, 110), qRgb(100, 50, 20)};
+        QImage img;
+        QString missing;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            runTool("import", {"-window", "root", shot});
+            img = QImage(shot);
+            missing.clear();
+            for (int i = 0; !img.isNull() && i < colours.size(); ++i) {
+                const QPoint p = w.rect.topLeft() + QPoint(i % 4 * 400 + 25, i / 4 * 240 + 15);
+                if ((img.pixel(p) & 0xFFFFFF) != (colours[i] & 0xFFFFFF))
+                    missing += QString(" %1").arg(i);
+            }
+            if (!img.isNull() && missing.isEmpty()) break;
+            QTest::qWait(300);
+        }
+        qInfo("screenshot: %s", qPrintable(shot));
+        QVERIFY2(missing.isEmpty(), qPrintable("tiles without their picture:" + missing));
+        QProcess zbar;
+        zbar.start("zbarimg", {"--quiet", "--raw", "-Sbinary", shot});
+        QVERIFY(zbar.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(),
+                 QString("rtmp://192.0.2.1/live/show 42"));
+    }
+
+    // A root file whose object cannot be made ends deskui with -1, once its
+    // event loop runs; the product's own root keeps it running.
+    void rootObjectFailure() {
+        Run bad(DESKUI_URLTEST_BIN,
+                {{"DESKUI_TEST_MAIN_URL", "file://" UI_TEST_DATA_DIR "/qml/broken_root.qml"}});
+        QVERIFY(bad.waitExit());
+        QCOMPARE(bad.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(bad.process().exitCode(), 255);
+        const QStringList lines = bad.lines();
+        const int loaded = lines.indexOf(kLoadDone);
+        int created = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(kObjectCreated)) created = i;
+        QVERIFY(loaded >= 0);
+        QVERIFY2(created > loaded, "the reaction comes from the event loop, after the load");
+        QVERIFY(lines[created].contains("QObject(0x0)"));
+
+        Run good(DESKUI_URLTEST_BIN, {{"DESKUI_TEST_MAIN_URL", "qrc:/main.qml"}});
+        QVERIFY(good.waitFor(kObjectCreated));
+        QVERIFY(!good.process().waitForFinished(1000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeskui)
+#include "test_deskui.moc"
