@@ -188,8 +188,10 @@ class TestDeskui : public QObject {
                                               << "-1" << QStringList{"false"};
         QTest::newRow("-9, never: gives up") << "-9"
                                              << "-1" << QStringList{"false", "false"};
+        // How many tests fail first depends on how long Qt took to start;
+        // checked against the stand-in's clock instead.
         QTest::newRow("-5, after 1.5 s") << "-5"
-                                         << "1500" << QStringList{"false", "false", "true"};
+                                         << "1500" << QStringList();
     }
     void hdmiWait() {
         QFETCH(QString, initTime);
@@ -199,21 +201,34 @@ class TestDeskui : public QObject {
                              {"DESKUI_SIM_HDMI_CONNECT_AFTER_MS", connectAfterMs}});
         QVERIFY(run.waitFor(kObjectCreated));
         QStringList got;
-        qint64 firstTest = -1, network = -1;
+        QList<qint64> when;
+        qint64 init = -1, network = -1;
         for (const auto &c : run.calls()) {
+            if (c.second == "zentarc_live_sdk_init()") init = c.first;
             if (c.second.startsWith("zentarc_live_sdk_hdmiout_is_connect() -> ")) {
                 got << c.second.section(' ', 2);
-                if (firstTest < 0) firstTest = c.first;
+                when << c.first;
             }
             if (c.second == "CUiSystemSet_ULM_Desktop::initNetwork(false)") network = c.first;
         }
-        QCOMPARE(got, answers);
         QVERIFY(network >= 0); // start-up went on
+        const int after = connectAfterMs.toInt();
+        if (answers.isEmpty() && after > 0) {
+            // Failed tests until the output appeared, then one that found it.
+            QVERIFY2(got.size() >= 2 && got.last() == "true" && got.count("true") == 1,
+                     qPrintable(got.join(',')));
+            QVERIFY(when.last() - init >= after);
+            QVERIFY(when.at(when.size() - 2) - init < after);
+            answers = got;
+        }
+        QCOMPARE(got, answers);
         // Each failed test is followed by a one-second sleep.
-        const int sleeps = answers.count("false");
-        if (sleeps > 0)
-            QVERIFY2(network - firstTest >= sleeps * 1000 - 20,
-                     qPrintable(QString::number(network - firstTest)));
+        for (int i = 1; i < when.size(); ++i)
+            QVERIFY2(when[i] - when[i - 1] >= 995,
+                     qPrintable(QString::number(when[i] - when[i - 1])));
+        if (!got.isEmpty() && got.last() == "false")
+            QVERIFY2(network - when.last() >= 995,
+                     qPrintable(QString::number(network - when.last())));
     }
 
     // The window: frameless, on top, 1920 wide, 1080 high (1152 on a 1152-line
