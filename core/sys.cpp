@@ -10,9 +10,13 @@
 #include "core/sys.h"
 
 #include "board/board.h"
+#include "core/file.h"
 #include "core/serial.h"
+#include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "core/user_defaults.h"
+#include "core/view_files.h"
 
 #include <atomic>
 #include <cstdio>
@@ -85,8 +89,10 @@ uint32_t GetAudioBoardVersion() {
 void Sys_Init() {
     checkBoardVersion();
     checkAudioBoardVersion();
+    File_InitDataDir();
     UARTInit(0);
     UARTInit(1);
+    LoadAllSettings();
 }
 
 void Sys_MainLoopTurn() {
@@ -130,6 +136,13 @@ void PowerOnSetup() {
 }
 
 void Sys_FactoryReset() {
+    ResetUserPref();
+    SaveUserPref();
+    SetDefaultUserSetting();
+    GetUserSetting()->firstChromaAfterReset = 1;
+    DeleteAllViewSettings();
+    SaveUserSetting(0);
+    ResetKeyLedSetting();
     s_factory_reset_done = 1;
 }
 

@@ -3,9 +3,12 @@
  */
 #include "tests/support/sim_fixture.h"
 
+#include "core/file.h"
+#include "core/settings.h"
 #include "core/sys.h"
 #include "core/timer.h"
 #include "sim/sim.h"
+#include "video/format.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -34,6 +37,9 @@ struct InstallListener {
 void ResetMixcoreState() {
     Timer_Reset();
     Sys_ResetState();
+    File_ResetState();
+    Settings_ResetState();
+    Format_ResetState();
 }
 
 void SimTest::SetUp() {
