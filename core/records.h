@@ -59,7 +59,9 @@ struct RECORD_PACKED VideoFormatRecord {
 };
 static_assert(sizeof(VideoFormatRecord) == 22, "");
 static_assert(offsetof(VideoFormatRecord, hTotal) == 2, "");
+static_assert(offsetof(VideoFormatRecord, hStart) == 6, "");
 static_assert(offsetof(VideoFormatRecord, width) == 10, "");
+static_assert(offsetof(VideoFormatRecord, height) == 12, "");
 static_assert(offsetof(VideoFormatRecord, hSyncWidth) == 14, "");
 static_assert(offsetof(VideoFormatRecord, host) == 18, "");
 static_assert(offsetof(VideoFormatRecord, rate) == 20, "");
@@ -86,9 +88,11 @@ struct RECORD_PACKED InputPictureRecord {
 static_assert(sizeof(InputPictureRecord) == 36, "");
 static_assert(offsetof(InputPictureRecord, crop) == 4, "");
 static_assert(offsetof(InputPictureRecord, rect2) == 12, "");
+static_assert(offsetof(InputPictureRecord, byte20) == 20, "");
 static_assert(offsetof(InputPictureRecord, brightness) == 22, "");
 static_assert(offsetof(InputPictureRecord, gain) == 26, "");
 static_assert(offsetof(InputPictureRecord, byte32) == 32, "");
+static_assert(offsetof(InputPictureRecord, adjustOn) == 33, "");
 static_assert(offsetof(InputPictureRecord, byte35) == 35, "");
 
 /* Per-input bytes only the long write and read reach. */
@@ -100,6 +104,7 @@ struct RECORD_PACKED InputExtraRecord {
     uint8_t spare18[6];
 };
 static_assert(sizeof(InputExtraRecord) == 24, "");
+static_assert(offsetof(InputExtraRecord, byte1) == 1, "");
 static_assert(offsetof(InputExtraRecord, word6) == 6, "");
 static_assert(offsetof(InputExtraRecord, word16) == 16, "");
 
@@ -175,6 +180,8 @@ static_assert(offsetof(MixSetting, chromaParam) == 68, "");
 static_assert(offsetof(MixSetting, keyColor) == 80, "");
 static_assert(offsetof(MixSetting, lumaOn) == 86, "");
 static_assert(offsetof(MixSetting, lumaKey) == 88, "");
+static_assert(offsetof(MixSetting, plane[PLANE_STILL]) == 18, "");
+static_assert(offsetof(MixSetting, plane[PLANE_BACKGROUND]) == 24, "");
 
 /* Crop of an input remembered with a view. */
 struct RECORD_PACKED InputCropMemory {
@@ -182,6 +189,7 @@ struct RECORD_PACKED InputCropMemory {
     uint16_t inputWidth, inputHeight;
 };
 static_assert(sizeof(InputCropMemory) == 12, "");
+static_assert(offsetof(InputCropMemory, inputWidth) == 8, "");
 
 struct RECORD_PACKED AudioChannel {
     uint8_t on;
@@ -196,6 +204,7 @@ struct RECORD_PACKED AudioChannel {
 };
 static_assert(sizeof(AudioChannel) == 36, "");
 static_assert(offsetof(AudioChannel, delayMs) == 4, "");
+static_assert(offsetof(AudioChannel, echoMs) == 8, "");
 static_assert(offsetof(AudioChannel, gainPreset) == 12, "");
 static_assert(offsetof(AudioChannel, gain) == 16, "");
 
@@ -206,6 +215,8 @@ struct RECORD_PACKED AudioBus {
     uint16_t mixMask; /* 10 bits */
 };
 static_assert(sizeof(AudioBus) == 6, "");
+static_assert(offsetof(AudioBus, volume) == 2, "");
+static_assert(offsetof(AudioBus, mixMask) == 4, "");
 
 struct RECORD_PACKED AudioBlock {
     AudioChannel channel[AUDIO_CHANNEL_RECORDS];
@@ -258,7 +269,10 @@ struct RECORD_PACKED OutputPortSetting {
     uint8_t spare14[2];
 };
 static_assert(sizeof(OutputPortSetting) == 16, "");
+static_assert(offsetof(OutputPortSetting, hdmiMode) == 1, "");
+static_assert(offsetof(OutputPortSetting, syncFlags) == 3, "");
 static_assert(offsetof(OutputPortSetting, hStart) == 4, "");
+static_assert(offsetof(OutputPortSetting, fieldHeight) == 10, "");
 static_assert(offsetof(OutputPortSetting, byte12) == 12, "");
 
 struct RECORD_PACKED TitleSetting {
@@ -267,6 +281,7 @@ struct RECORD_PACKED TitleSetting {
     char text[TITLE_TEXT_LEN]; /* zero-terminated when well formed */
 };
 static_assert(sizeof(TitleSetting) == 22, "");
+static_assert(offsetof(TitleSetting, text) == 2, "");
 
 struct RECORD_PACKED VfaInputSetting {
     uint8_t enable;
@@ -276,6 +291,8 @@ struct RECORD_PACKED VfaInputSetting {
     uint8_t spare4;
 };
 static_assert(sizeof(VfaInputSetting) == 5, "");
+static_assert(offsetof(VfaInputSetting, threshold) == 2, "");
+static_assert(offsetof(VfaInputSetting, view) == 3, "");
 
 /* The whole persisted device state: save0.sav. */
 struct RECORD_PACKED UserSetting {
@@ -366,37 +383,71 @@ static_assert(offsetof(UserSetting, output[0].timing.height) == 848, "");
 static_assert(offsetof(UserSetting, output[0].transitionTime) == 860, "");
 static_assert(offsetof(UserSetting, outputPort) == 976, "");
 static_assert(offsetof(UserSetting, previewMode) == 1008, "");
+static_assert(offsetof(UserSetting, multiviewLayout) == 1009, "");
+static_assert(offsetof(UserSetting, applyBeforeTake) == 1010, "");
+static_assert(offsetof(UserSetting, pgmSelectedLayer) == 1011, "");
 static_assert(offsetof(UserSetting, firstChromaAfterReset) == 1012, "");
 static_assert(offsetof(UserSetting, currentView) == 1013, "");
+static_assert(offsetof(UserSetting, otherView) == 1014, "");
+static_assert(offsetof(UserSetting, host1015) == 1015, "");
 static_assert(offsetof(UserSetting, host1016) == 1016, "");
+static_assert(offsetof(UserSetting, spare1017) == 1017, "");
 static_assert(offsetof(UserSetting, customWidth) == 1020, "");
+static_assert(offsetof(UserSetting, customHeight) == 1024, "");
+static_assert(offsetof(UserSetting, customRate) == 1028, "");
 static_assert(offsetof(UserSetting, customKind) == 1032, "");
 static_assert(offsetof(UserSetting, unread1036) == 1036, "");
+static_assert(offsetof(UserSetting, unread1037) == 1037, "");
 static_assert(offsetof(UserSetting, pingPong) == 1038, "");
+static_assert(offsetof(UserSetting, effectMode) == 1039, "");
 static_assert(offsetof(UserSetting, dipColor) == 1040, "");
 static_assert(offsetof(UserSetting, softBorder) == 1044, "");
+static_assert(offsetof(UserSetting, spare1046) == 1046, "");
 static_assert(offsetof(UserSetting, userView) == 1048, "");
 static_assert(offsetof(UserSetting, pgmMix) == 1864, "");
+static_assert(offsetof(UserSetting, spare1958) == 1958, "");
 static_assert(offsetof(UserSetting, unread1960) == 1960, "");
+static_assert(offsetof(UserSetting, unread1964) == 1964, "");
 static_assert(offsetof(UserSetting, MonitorSelect) == 1965, "");
+static_assert(offsetof(UserSetting, audioChannelsOn) == 1966, "");
+static_assert(offsetof(UserSetting, unread1967) == 1967, "");
 static_assert(offsetof(UserSetting, audioBusHost) == 1968, "");
+static_assert(offsetof(UserSetting, spare1971) == 1971, "");
 static_assert(offsetof(UserSetting, pgmAudio) == 1972, "");
 static_assert(offsetof(UserSetting, btEnable) == 2428, "");
 static_assert(offsetof(UserSetting, btName) == 2429, "");
+static_assert(offsetof(UserSetting, spare2461) == 2461, "");
 static_assert(offsetof(UserSetting, viewCycleOn) == 2464, "");
+static_assert(offsetof(UserSetting, spare2465) == 2465, "");
 static_assert(offsetof(UserSetting, viewCyclePeriod) == 2468, "");
 static_assert(offsetof(UserSetting, unread2472) == 2472, "");
 static_assert(offsetof(UserSetting, out0SourceMode) == 2473, "");
+static_assert(offsetof(UserSetting, out1SourceMode) == 2474, "");
+static_assert(offsetof(UserSetting, out2Source) == 2475, "");
+static_assert(offsetof(UserSetting, out3Source) == 2476, "");
 static_assert(offsetof(UserSetting, outColorMode) == 2477, "");
+static_assert(offsetof(UserSetting, spare2479) == 2479, "");
 static_assert(offsetof(UserSetting, outColor) == 2480, "");
 static_assert(offsetof(UserSetting, multiviewFrameLines) == 2488, "");
+static_assert(offsetof(UserSetting, unread2489) == 2489, "");
+static_assert(offsetof(UserSetting, inputOption) == 2490, "");
+static_assert(offsetof(UserSetting, fanFixedOn) == 2491, "");
 static_assert(offsetof(UserSetting, fanFixedPercent) == 2492, "");
 static_assert(offsetof(UserSetting, titles) == 2493, "");
+static_assert(offsetof(UserSetting, spare2933) == 2933, "");
 static_assert(offsetof(UserSetting, vfaOn) == 2936, "");
+static_assert(offsetof(UserSetting, vfaHost2937) == 2937, "");
+static_assert(offsetof(UserSetting, vfaSilenceViewOn) == 2938, "");
+static_assert(offsetof(UserSetting, vfaSilenceView) == 2939, "");
+static_assert(offsetof(UserSetting, vfaCommonViewOn) == 2940, "");
 static_assert(offsetof(UserSetting, vfaCommonView) == 2941, "");
+static_assert(offsetof(UserSetting, spare2942) == 2942, "");
 static_assert(offsetof(UserSetting, vfaDetectMs) == 2944, "");
+static_assert(offsetof(UserSetting, vfaHoldMs) == 2948, "");
+static_assert(offsetof(UserSetting, unread2952) == 2952, "");
 static_assert(offsetof(UserSetting, vfaHost2956) == 2956, "");
 static_assert(offsetof(UserSetting, vfaInput) == 2960, "");
+static_assert(offsetof(UserSetting, spare3005) == 3005, "");
 static_assert(offsetof(UserSetting, keyEffect) == 3008, "");
 static_assert(offsetof(UserSetting, tailMarker) == 3012, "");
 
@@ -424,7 +475,10 @@ struct RECORD_PACKED UserPref {
     uint8_t spare52[60];
 };
 static_assert(sizeof(UserPref) == 112, "");
+static_assert(offsetof(UserPref, hostOption) == 4, "");
+static_assert(offsetof(UserPref, spareOption) == 5, "");
 static_assert(offsetof(UserPref, autosavePeriod) == 6, "");
+static_assert(offsetof(UserPref, spare8) == 8, "");
 static_assert(offsetof(UserPref, dhcp) == 9, "");
 static_assert(offsetof(UserPref, ip) == 10, "");
 static_assert(offsetof(UserPref, gateway) == 14, "");
@@ -432,9 +486,13 @@ static_assert(offsetof(UserPref, netmask) == 18, "");
 static_assert(offsetof(UserPref, dns1) == 22, "");
 static_assert(offsetof(UserPref, dns2) == 26, "");
 static_assert(offsetof(UserPref, mac) == 30, "");
+static_assert(offsetof(UserPref, spare36) == 36, "");
 static_assert(offsetof(UserPref, spare38) == 38, "");
+static_assert(offsetof(UserPref, flag39) == 39, "");
+static_assert(offsetof(UserPref, spare41) == 41, "");
 static_assert(offsetof(UserPref, sequence) == 42, "");
 static_assert(offsetof(UserPref, fanAuto) == 50, "");
+static_assert(offsetof(UserPref, fanLevel) == 51, "");
 static_assert(offsetof(UserPref, spare52) == 52, "");
 
 /* DevInfo.sav: validated at start-up, used for nothing else. */
@@ -447,6 +505,8 @@ struct RECORD_PACKED DevInfo {
     uint8_t spare16[204];
 };
 static_assert(sizeof(DevInfo) == 220, "");
+static_assert(offsetof(DevInfo, value4) == 4, "");
+static_assert(offsetof(DevInfo, byte8) == 8, "");
 static_assert(offsetof(DevInfo, check) == 12, "");
 
 /* The key-LED values: the stored copy inside KeyLedSetting and the
@@ -469,6 +529,7 @@ struct RECORD_PACKED KeyLedSetting {
 };
 static_assert(sizeof(KeyLedSetting) == 344, "");
 static_assert(offsetof(KeyLedSetting, leds) == 4, "");
+static_assert(offsetof(KeyLedSetting, leds.state) == 5, "");
 static_assert(offsetof(KeyLedSetting, leds.red) == 88, "");
 static_assert(offsetof(KeyLedSetting, leds.green) == 171, "");
 static_assert(offsetof(KeyLedSetting, leds.blue) == 254, "");
