@@ -10,6 +10,7 @@
 #include "core/sys.h"
 
 #include "board/board.h"
+#include "core/fpga.h"
 #include "core/serial.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
@@ -85,6 +86,7 @@ uint32_t GetAudioBoardVersion() {
 void Sys_Init() {
     checkBoardVersion();
     checkAudioBoardVersion();
+    FPGA_Init();
     UARTInit(0);
     UARTInit(1);
 }

@@ -3,6 +3,7 @@
  */
 #include "tests/support/sim_fixture.h"
 
+#include "core/fpga.h"
 #include "core/sys.h"
 #include "core/timer.h"
 #include "sim/sim.h"
@@ -34,6 +35,7 @@ struct InstallListener {
 void ResetMixcoreState() {
     Timer_Reset();
     Sys_ResetState();
+    FPGA_ResetState();
 }
 
 void SimTest::SetUp() {
