@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
