@@ -11,6 +11,7 @@
 
 #include "board/board.h"
 #include "core/file.h"
+#include "core/fpga.h"
 #include "core/serial.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
@@ -89,6 +90,7 @@ uint32_t GetAudioBoardVersion() {
 void Sys_Init() {
     checkBoardVersion();
     checkAudioBoardVersion();
+    FPGA_Init();
     File_InitDataDir();
     UARTInit(0);
     UARTInit(1);

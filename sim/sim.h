@@ -131,6 +131,10 @@ struct SimLogEntry {
 /* Returns the sequence number of the entry. */
 uint64_t sim_log(const char *model, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 uint64_t sim_log_seq(); /* the sequence number the next entry gets */
+/* Takes the next sequence number for an entry that a model keeps in a log of
+ * its own (a binary ring of register writes, too many for text lines), so
+ * that its entries order with the merged log's. */
+uint64_t sim_log_take_seq();
 /* Entries with seq >= since whose model matches (null: all). */
 std::vector<SimLogEntry> sim_log_since(uint64_t since, const char *model = nullptr);
 
@@ -140,6 +144,9 @@ void sim_fault_arm(const char *target, const char *fault, int count /* -1 on, 0 
 bool sim_fault_hit(const char *target, const char *fault);
 /* As sim_fault_hit, for faults named by a prefix of `text` ("shell ifconfig"). */
 bool sim_fault_hit_prefix(const char *target, const char *text);
+/* As sim_fault_hit, for a fault armed with a number after its name
+ * ("fail fpga done-late 200 on"): gives that number. */
+bool sim_fault_hit_param(const char *target, const char *fault, long long *param);
 void sim_fault_clear_all();
 
 /* ---- World control --------------------------------------------------- */

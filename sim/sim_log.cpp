@@ -9,6 +9,7 @@
 #include "sim/sim.h"
 #include "sim/sim_internal.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <deque>
@@ -21,7 +22,7 @@ namespace {
 const size_t kLogCap = 1u << 20;
 std::mutex g_log_lock;
 std::deque<SimLogEntry> g_log;
-uint64_t g_next_seq = 1;
+std::atomic<uint64_t> g_next_seq{1}; /* shared with the models' own logs */
 uint64_t g_dropped = 0;
 
 std::mutex g_fault_lock;
@@ -42,7 +43,7 @@ uint64_t sim_log(const char *model, const char *fmt, ...) {
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     std::lock_guard<std::mutex> g(g_log_lock);
-    SimLogEntry e{g_next_seq++, sim_tick_ms(), sim_now_us(), model, buf};
+    SimLogEntry e{g_next_seq.fetch_add(1), sim_tick_ms(), sim_now_us(), model, buf};
     if (g_log.size() >= kLogCap) {
         g_log.pop_front();
         g_dropped++;
@@ -52,8 +53,11 @@ uint64_t sim_log(const char *model, const char *fmt, ...) {
 }
 
 uint64_t sim_log_seq() {
-    std::lock_guard<std::mutex> g(g_log_lock);
-    return g_next_seq;
+    return g_next_seq.load();
+}
+
+uint64_t sim_log_take_seq() {
+    return g_next_seq.fetch_add(1);
 }
 
 std::vector<SimLogEntry> sim_log_since(uint64_t since, const char *model) {
@@ -90,6 +94,18 @@ bool sim_fault_hit_prefix(const char *target, const char *text) {
         if (it->first.compare(0, t.size(), t) != 0) continue;
         std::string prefix = it->first.substr(t.size());
         if (strncmp(text, prefix.c_str(), prefix.size()) != 0) continue;
+        if (it->second > 0 && --it->second == 0) g_faults.erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool sim_fault_hit_param(const char *target, const char *fault, long long *param) {
+    std::lock_guard<std::mutex> g(g_fault_lock);
+    std::string head = std::string(target) + " " + fault + " ";
+    for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
+        if (it->first.compare(0, head.size(), head) != 0) continue;
+        if (!sim_parse_num(it->first.substr(head.size()), param)) continue;
         if (it->second > 0 && --it->second == 0) g_faults.erase(it);
         return true;
     }

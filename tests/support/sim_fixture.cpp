@@ -5,6 +5,7 @@
 
 #include "core/file.h"
 #include "core/settings.h"
+#include "core/fpga.h"
 #include "core/sys.h"
 #include "core/timer.h"
 #include "sim/sim.h"
@@ -40,6 +41,7 @@ void ResetMixcoreState() {
     File_ResetState();
     Settings_ResetState();
     Format_ResetState();
+    FPGA_ResetState();
 }
 
 void SimTest::SetUp() {
