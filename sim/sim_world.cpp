@@ -122,22 +122,27 @@ std::string world_fail(const std::vector<std::string> &a, std::string *out) {
         return "";
     }
     if (a.size() < 3) return "usage: fail <target> <fault> [<n>|on|off] | fail list";
+    /* The last word is the count when it reads as one ("3", "on", "off");
+     * every word between the target and the count names the fault, so a
+     * fault may take arguments of its own ("gsv nak 3 on"). */
     int count = -1;
+    size_t fault_end = a.size();
+    long long n;
     if (a.size() >= 4) {
-        long long n;
-        if (a[3] == "on")
-            count = -1;
-        else if (a[3] == "off")
+        const std::string &last = a.back();
+        if (last == "on") {
+            fault_end--;
+        } else if (last == "off") {
             count = 0;
-        else if (sim_parse_num(a[3], &n) && n > 0 && n < 1000000000)
+            fault_end--;
+        } else if (sim_parse_num(last, &n)) {
+            if (n <= 0 || n >= 1000000000) return "count must be a number, on or off";
             count = int(n);
-        else
-            return "count must be a number, on or off";
+            fault_end--;
+        }
     }
-    /* A fault may name several words ("shell ifconfig eth0"): all but the count. */
     std::string fault = a[2];
-    size_t last = a.size() >= 4 ? a.size() - 1 : a.size();
-    for (size_t i = 3; i < last; i++) fault += " " + a[i];
+    for (size_t i = 3; i < fault_end; i++) fault += " " + a[i];
     sim_fault_arm(a[1].c_str(), fault.c_str(), count);
     sim_log("world", "fail %s %s %d", a[1].c_str(), fault.c_str(), count);
     return "";

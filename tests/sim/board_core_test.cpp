@@ -158,3 +158,22 @@ TEST_F(BoardCore, ScheduledEventsFireInTimeOrderOnVirtualSleeps) {
     EXPECT_EQ(g_order[1], 2);
     EXPECT_EQ(g_order[2], 3);
 }
+
+TEST_F(BoardCore, FaultsWithArgumentsArmThroughTheWorld) {
+    struct Case {
+        const char *request, *target, *fault;
+        bool stays_on;
+    } cases[] = {
+        {"fail gsv nak 3 on", "gsv", "nak 3", true},
+        {"fail shell ifconfig eth0", "shell", "ifconfig eth0", true},
+        {"fail spi transfer 1", "spi", "transfer", false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(sim_world_command(c.request).rfind("ok", 0), 0u) << c.request;
+        EXPECT_TRUE(sim_fault_hit(c.target, c.fault)) << c.request;
+        EXPECT_EQ(sim_fault_hit(c.target, c.fault), c.stays_on) << c.request;
+    }
+    sim_world_command("fail gsv nak 3 off");
+    EXPECT_FALSE(sim_fault_hit("gsv", "nak 3"));
+    EXPECT_EQ(sim_world_command("fail spi transfer 0").rfind("err ", 0), 0u);
+}
