@@ -53,7 +53,7 @@ AvStatus AvUapiStaticAlloc(uint32_t n, void **out) {
 }
 
 uint32_t AvUapiPoolUsed() {
-    return s_fill;
+    return s_restart ? 0 : s_fill;
 }
 
 void AvUapiPrintf(const char *fmt, ...) {

@@ -45,6 +45,7 @@ const AvCallbacks *AvUapiGetCallbacks();
  * changed topology).
  */
 AvStatus AvUapiStaticAlloc(uint32_t n, void **out);
+/* Bytes taken since the pool last restarted (0 while a restart is pending). */
 uint32_t AvUapiPoolUsed();
 
 /* Formats into a 128-byte buffer (longer texts are cut) and prints it
