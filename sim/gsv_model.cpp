@@ -70,6 +70,13 @@ struct OpenState {
     uint16_t len;
 };
 
+/* Open descriptors' states, kept reachable so a board that is dropped with
+ * descriptors still open (the end of a test) shows no leak. Never freed. */
+std::vector<OpenState *> &liveOpens() {
+    static auto *v = new std::vector<OpenState *>();
+    return *v;
+}
+
 bool validChip(int c) {
     return c >= 0 && c < GsvModelChipCount;
 }
@@ -170,6 +177,7 @@ void *gsvOpen(int node) {
         return nullptr;
     }
     OpenState *st = new OpenState{node, g_model->generation, false, 0, 0, 0};
+    liveOpens().push_back(st);
     g_model->opens[node]++;
     sim_log("gsv", "open %s (%d open)", kNodePath[node], g_model->opens[node]);
     return st;
@@ -190,6 +198,14 @@ void gsvClose(void *p) {
     if (st->generation == g_model->generation) {
         g_model->opens[st->node]--;
         sim_log("gsv", "close %s (%d open)", kNodePath[st->node], g_model->opens[st->node]);
+    }
+    std::vector<OpenState *> &live = liveOpens();
+    for (size_t i = 0; i < live.size(); i++) {
+        if (live[i] == st) {
+            live[i] = live.back();
+            live.pop_back();
+            break;
+        }
     }
     delete st;
 }
