@@ -9,6 +9,7 @@
 #include "hdmi/gsv_board.h"
 #include "hdmi/gsv_bridge.h"
 #include "hdmi/gsv_route.h"
+#include "video/format.h"
 
 /* The HDMI input of input chip i, or none. */
 static AvPort *inputPort(uint8_t i) {
@@ -89,8 +90,12 @@ const AvAudioInfo *GsvGetAudioInfo(uint8_t i) {
 
 uint8_t GsvGetInputFormat(uint8_t i) {
     if (!GsvIsInputLocked(i)) return GsvFormatNoInput;
-    /* The lookup in the video format table joins here. */
-    return GsvFormatNoInput;
+    const AvVideoInfo *v = inputVideo(i);
+    /* The table knows an interlaced format by its lines per field. */
+    uint32_t lines = v->Interlace ? v->Vactive / 2u : v->Vactive;
+    uint8_t f = Format_FindByTiming(v->Hactive, lines, v->Htotal, v->Vtotal, v->FrameRate);
+    if (f == 126) f = Format_FindBySize(v->Hactive, lines);
+    return f;
 }
 
 void GsvMeasureTiming(uint8_t i) {

@@ -85,6 +85,37 @@ TEST_F(GsvApi, GettersReadTheInputsTiming) {
     EXPECT_EQ(GsvIsInputLocked(2), 1);
 }
 
+TEST_F(GsvApi, InputFormatFromTheMeasuredTiming) {
+    AvPort *rx = GsvGetPort(0, GsvSlotHdmiRx);
+    struct Case {
+        const char *what;
+        uint8_t locked;
+        uint16_t ha, va, ht, vt, rate;
+        uint8_t interlace;
+        uint8_t format;
+    } cases[] = {
+        {"not locked", 0, 1920, 1080, 2200, 1125, 60, 0, 127},
+        {"1080p60", 1, 1920, 1080, 2200, 1125, 60, 0, 10},
+        {"within the tolerances", 1, 1921, 1081, 2203, 1127, 62, 0, 10},
+        {"1080i60: lines per field", 1, 1920, 1080, 2200, 562, 60, 1, 38},
+        {"1080i50", 1, 1920, 1080, 2640, 562, 50, 1, 39},
+        {"a known size with other totals", 1, 1920, 1080, 2300, 1200, 60, 0, 10},
+        {"an unknown size", 1, 1000, 700, 1200, 800, 60, 0, 126},
+        {"no rate measured", 1, 1920, 1080, 2200, 1125, 0, 0, 127},
+    };
+    for (const Case &c : cases) {
+        rx->RxStatus->InputLock = c.locked;
+        AvVideoInfo &v = *rx->Video;
+        v.Hactive = c.ha;
+        v.Vactive = c.va;
+        v.Htotal = c.ht;
+        v.Vtotal = c.vt;
+        v.FrameRate = c.rate;
+        v.Interlace = c.interlace;
+        EXPECT_EQ(GsvGetInputFormat(0), c.format) << c.what;
+    }
+}
+
 TEST_F(GsvApi, BadChipIndexesReadAsNoInputAndChangeNothing) {
     for (int i = 0; i < 5; i++) {
         AvPort *rx = GsvGetPort(uint8_t(i), 0);
