@@ -26,7 +26,8 @@ enum : uint8_t {
 
 /*
  * Opens the bridge nodes and brings the seven chips up. Runs on the main
- * thread while no service thread runs, under the device lock. A failure
+ * thread while no service thread runs; it takes the device lock itself, so
+ * the caller must not hold it. A failure
  * (a node that does not open, the pool exhausted) leaves the stack down:
  * the service then does nothing and the getters answer "no input".
  */
