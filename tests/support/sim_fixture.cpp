@@ -8,6 +8,7 @@
 #include "core/fpga.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "video/format.h"
 
@@ -42,6 +43,7 @@ void ResetMixcoreState() {
     Settings_ResetState();
     Format_ResetState();
     FPGA_ResetState();
+    GsvResetState();
 }
 
 void SimTest::SetUp() {

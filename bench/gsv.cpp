@@ -1,0 +1,117 @@
+/*
+ * Cost of the HDMI service over the simulated bridge: one GsvService pass
+ * (one chip's turn, as the service thread runs it between its 500 us
+ * pauses), and the register transfers that passes are made of, on one chip
+ * and with a chip change (which runs the bus-selection shell commands).
+ * Counters give bridge requests and shell commands per iteration; the time
+ * column is the host CPU time of mixcore's side plus the model.
+ */
+#include "hdmi/av_field.h"
+#include "hdmi/gsv_board.h"
+#include "sim/gsv_model.h"
+#include "sim/sim.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+/* Every shell command of the HDMI stack writes a GPIO value file. */
+uint64_t g_gpio_writes;
+void countGpioWrite(const char *, const std::string &) {
+    g_gpio_writes++;
+}
+uint64_t shellCount() {
+    return g_gpio_writes;
+}
+
+/* A fresh simulated board with the seven chips brought up. */
+struct Board {
+    Board() {
+        char tmpl[] = "/tmp/mixcore-bench-gsv-XXXXXX";
+        const char *dir = mkdtemp(tmpl);
+        root = dir ? dir : "/tmp/mixcore-bench-gsv";
+        sim_start_test(root.c_str());
+        sim_register_file_watch("/sys/class/gpio/", countGpioWrite);
+        GsvResetState();
+        if (GsvInit() != AvOk) fprintf(stderr, "bench: HDMI bring-up failed\n");
+        fflush(stdout);
+    }
+    ~Board() {
+        std::string cmd = "rm -rf '" + root + "'";
+        if (system(cmd.c_str()) != 0) fprintf(stderr, "bench: cannot remove %s\n", root.c_str());
+    }
+    std::string root;
+};
+
+Board &board() {
+    static Board b;
+    return b;
+}
+
+void report(benchmark::State &state, uint64_t requests0, uint64_t shell0) {
+    state.counters["bridge_requests"] = benchmark::Counter(
+        double(gsv_model_stats().requests - requests0), benchmark::Counter::kAvgIterations);
+    state.counters["shell_cmds"] =
+        benchmark::Counter(double(shellCount() - shell0), benchmark::Counter::kAvgIterations);
+}
+
+void BM_GsvServicePass(benchmark::State &state) {
+    board();
+    uint64_t r0 = gsv_model_stats().requests, s0 = shellCount();
+    for (auto _ : state) {
+        GsvService();
+        sim_cost_us(500); /* the thread's pause between passes, on the board clock */
+    }
+    report(state, r0, s0);
+}
+BENCHMARK(BM_GsvServicePass)->Unit(benchmark::kMicrosecond);
+
+/* Seven calls: every chip once, as the thread serves them in 3.5 ms. */
+void BM_GsvServiceRound(benchmark::State &state) {
+    board();
+    uint64_t r0 = gsv_model_stats().requests, s0 = shellCount();
+    for (auto _ : state) {
+        for (int k = 0; k < 7; k++) {
+            GsvService();
+            sim_cost_us(500);
+        }
+    }
+    report(state, r0, s0);
+}
+BENCHMARK(BM_GsvServiceRound)->Unit(benchmark::kMicrosecond);
+
+void BM_RegisterReadSameChip(benchmark::State &state) {
+    board();
+    uint32_t h = *GsvGetDevice(0)->HandleWord | 0x20;
+    uint8_t v = 0;
+    AvUapiReadField(h, 0x0C, 0xFF, 0, &v); /* selected before timing */
+    uint64_t r0 = gsv_model_stats().requests, s0 = shellCount();
+    for (auto _ : state) {
+        AvUapiReadField(h, 0x0C, 0xFF, 0, &v);
+        benchmark::DoNotOptimize(v);
+    }
+    report(state, r0, s0);
+}
+BENCHMARK(BM_RegisterReadSameChip)->Unit(benchmark::kMicrosecond);
+
+void BM_RegisterReadChipChange(benchmark::State &state) {
+    board();
+    uint32_t h0 = *GsvGetDevice(0)->HandleWord | 0x20, h2 = *GsvGetDevice(2)->HandleWord | 0x20;
+    uint8_t v = 0;
+    uint64_t r0 = gsv_model_stats().requests, s0 = shellCount();
+    bool odd = false;
+    for (auto _ : state) {
+        AvUapiReadField(odd ? h2 : h0, 0x0C, 0xFF, 0, &v);
+        odd = !odd;
+        benchmark::DoNotOptimize(v);
+    }
+    report(state, r0, s0);
+}
+BENCHMARK(BM_RegisterReadChipChange)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,25 @@
+/*
+ * The kit's application events: the kernel and the port machines raise
+ * them for a port, and the board answers with its policy (default sink
+ * capabilities, composing input EDIDs, taking the HDMI/DVI setting).
+ */
+#pragma once
+
+#include "hdmi/av_types.h"
+
+enum AvEvent : uint32_t {
+    AvEventVideoConnect = 4,  /* a video connect to an HDMI output, for the source */
+    AvEventTxUnplug = 5,      /* the sink went away */
+    AvEventTxEnterCore = 6,   /* PlugTx in EnableTxCore */
+    AvEventTxSetHdmiMode = 7, /* PlugTx in TransmitVideo before the first stable pass */
+    AvEventRxNo5V = 8,        /* PlugRx entering PullDownHpd without +5 V */
+    AvEventRxInputLock = 9,   /* PlugRx entering InputLock */
+    AvEventTxStatusReset = 11,
+    AvEventRxEdidMissing = 12, /* the input EDID is not written */
+    AvEventTxDefaultEdid = 13,
+    AvEventTxEdidError = 14,
+    AvEventTxSinkEdid = 15, /* a new or changed sink EDID */
+};
+
+/* AvOk for ids 0..15, AvNotFound for any other. */
+AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2);
