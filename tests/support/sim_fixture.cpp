@@ -10,7 +10,9 @@
 #include "core/timer.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
+#include "video/engine_hooks.h"
 #include "video/format.h"
+#include "video/layout.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -44,6 +46,8 @@ void ResetMixcoreState() {
     Format_ResetState();
     FPGA_ResetState();
     GsvResetState();
+    EngineHooks_Install(nullptr);
+    Layout_ResetState();
 }
 
 void SimTest::SetUp() {
