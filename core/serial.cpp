@@ -11,6 +11,7 @@
 #include "core/serial.h"
 
 #include "board/board.h"
+#include "control/channels.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 
@@ -190,7 +191,7 @@ int UART_GetFd(int port) {
 int uartDeliverBlock(int port, const uint8_t *bytes, int count) {
     if (port != 0 || count < 1) return 0;
     if (Sys_IsBusy()) return 0;
-    (void)bytes;
+    IsrReceiveBuffer(CHANNEL_SERIAL, uint64_t(port), bytes, uint32_t(count));
     return 1;
 }
 

@@ -10,6 +10,8 @@
 #include "core/sys.h"
 
 #include "board/board.h"
+#include "control/channels.h"
+#include "control/udp_server.h"
 #include "core/file.h"
 #include "core/fpga.h"
 #include "core/serial.h"
@@ -92,12 +94,15 @@ void Sys_Init() {
     checkAudioBoardVersion();
     FPGA_Init();
     File_InitDataDir();
+    initControlChannels();
     UARTInit(0);
     UARTInit(1);
+    udp_server_init();
     LoadAllSettings();
 }
 
 void Sys_MainLoopTurn() {
+    pollControlChannels();
     Timer_Poll();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);

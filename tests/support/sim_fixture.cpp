@@ -3,6 +3,7 @@
  */
 #include "tests/support/sim_fixture.h"
 
+#include "control/channels.h"
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/fpga.h"
@@ -48,6 +49,7 @@ void ResetMixcoreState() {
     GsvResetState();
     EngineHooks_Install(nullptr);
     Layout_ResetState();
+    Control_ResetState();
 }
 
 void SimTest::SetUp() {

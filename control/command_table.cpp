@@ -1,0 +1,70 @@
+/*
+ * Command table. Each family's handler reads the request body and sends its
+ * own answer. A row with a null handler is a family whose handler is not
+ * wired in yet: it is refused as an unassigned code is, until its module
+ * puts its handler here.
+ */
+#include "control/command_table.h"
+
+#include "control/dispatch.h"
+
+#include <array>
+
+namespace {
+
+struct CommandRow {
+    uint8_t code;
+    CommandHandler handler;
+};
+
+constexpr CommandRow kRows[] = {
+    {34, nullptr},                 /* panel events from a peer, key and LED inhibit */
+    {36, nullptr},                 /* key LED colour, set */
+    {37, nullptr},                 /* key LED colour, read */
+    {38, nullptr},                 /* LED table: factory colours, brightness, state */
+    {39, nullptr},                 /* key LED colour, set */
+    {40, nullptr},                 /* key LED colour, read */
+    {41, nullptr},                 /* LED table, with a refresh */
+    {104, dispatchSystemCommand},  /* system */
+    {105, nullptr},                /* service and test: WrTestSetting */
+    {106, dispatchVersionCommand}, /* versions and the host option byte */
+    {115, nullptr},                /* input records: WrInputSetting */
+    {116, nullptr},                /* output format, timing, multiview: WrOutputSetting */
+    {117, nullptr},                /* windows, layouts, PIP: WrLayerSetting */
+    {118, nullptr},                /* transition time, sources, safe signal: WrMiscSetting */
+    {119, dispatchIgnoredCommand}, /* ignored, no answer */
+    {120, nullptr},                /* take, cut, T-bar, effect, fade: WrSwitchSetting */
+    {121, nullptr},                /* titles, frame lines: WrTitleSetting */
+    {125, nullptr},                /* output fill colour: WrColorSetting */
+    {129, nullptr},                /* audio mixer, Bluetooth: WrAudioSetting */
+    {132, nullptr},                /* network settings: WrNetSetting */
+    {133, nullptr},                /* network settings: WrNetSetting */
+    {134, nullptr},                /* HDMI or DVI per output: WrHdmiSetting */
+    {136, nullptr},                /* network settings: WrNetSetting */
+    {137, nullptr},                /* network settings: WrNetSetting */
+    {139, nullptr},                /* timed view cycle: WrViewCycleSetting */
+    {140, nullptr},                /* network settings: WrNetSetting */
+    {141, nullptr},                /* network settings: WrNetSetting */
+    {142, nullptr},                /* network settings: WrNetSetting */
+    {146, nullptr},                /* picture and text planes: WrMediaSetting */
+    {154, nullptr},                /* firmware update: Update_HandleUpgradeCommand */
+    {160, nullptr},                /* captions */
+    {162, nullptr},                /* the panel's T-bar state */
+    {240, nullptr},                /* long write: WrLongWrite */
+    {241, nullptr},                /* long read: WrLongRead */
+};
+
+constexpr std::array<CommandHandler, COMMAND_TABLE_SIZE> buildTable() {
+    std::array<CommandHandler, COMMAND_TABLE_SIZE> table{};
+    for (const CommandRow &row : kRows) table[row.code - COMMAND_FIRST] = row.handler;
+    return table;
+}
+
+constexpr std::array<CommandHandler, COMMAND_TABLE_SIZE> kTable = buildTable();
+
+} // namespace
+
+CommandHandler Command_Lookup(uint8_t code) {
+    if (code < COMMAND_FIRST || code > COMMAND_LAST) return nullptr;
+    return kTable[code - COMMAND_FIRST];
+}

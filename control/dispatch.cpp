@@ -1,0 +1,88 @@
+/*
+ * Dispatch and the families that live in the dispatcher itself: system
+ * (device type, board versions, factory defaults, power), the version
+ * queries, and the ignored command 119.
+ *
+ * The answer body starts as an echo of the request, so a handler sets only
+ * the bytes that carry its data. A sub-command this build does not serve is
+ * refused like an unassigned one.
+ */
+#include "control/dispatch.h"
+
+#include "control/answers.h"
+#include "control/channels.h"
+#include "control/command_table.h"
+#include "control/control_frame.h"
+#include "core/sys.h"
+
+#include <cstdio>
+#include <cstring>
+
+void dispatchCommand() {
+    const uint8_t *request = Control_GetRequest();
+    memcpy(Control_GetAnswer() + CF_COMMAND, request + CF_COMMAND, 5);
+    CommandHandler handler = Command_Lookup(request[CF_COMMAND]);
+    if (handler) {
+        handler();
+    } else {
+        sendNak();
+    }
+}
+
+static void replyPowerState() {
+    uint8_t *answer = Control_GetAnswer();
+    answer[CF_INDEX] = uint8_t(Sys_IsPowerOn());
+    answer[CF_VALUE_LO] = 0;
+    answer[CF_VALUE_HI] = 0;
+    sendReply();
+}
+
+void dispatchSystemCommand() {
+    const uint8_t *request = Control_GetRequest();
+    uint8_t *answer = Control_GetAnswer();
+    switch (request[CF_SUB]) {
+    case 1: /* device type */
+        printf("read device type--%d\r\n", int(Control_GetCurrentChannel()));
+        answer[CF_INDEX] = 0x41;
+        answer[CF_VALUE_LO] = 2;
+        answer[CF_VALUE_HI] = GetMainBoardVersion() == 1 ? 1 : 0;
+        sendReply();
+        break;
+    case 3: /* board versions */
+        answer[CF_VALUE_LO] =
+            uint8_t(request[CF_INDEX] == 0 ? GetMainBoardVersion() : GetAudioBoardVersion());
+        answer[CF_VALUE_HI] = 0;
+        sendReply();
+        break;
+    case 6: /* factory defaults: the host hears first, the files are written after */
+        sendAck();
+        Sys_FactoryReset();
+        break;
+    case 16:
+        if (request[CF_INDEX] == 0) {
+            Sys_PowerOff();
+        } else {
+            Sys_PowerOn();
+        }
+        replyPowerState();
+        break;
+    case 17: replyPowerState(); break;
+    default: sendNak(); break;
+    }
+}
+
+void dispatchVersionCommand() {
+    const uint8_t *request = Control_GetRequest();
+    uint8_t *answer = Control_GetAnswer();
+    switch (request[CF_SUB]) {
+    case 3: /* firmware 2.29 */
+        answer[CF_INDEX] = 2;
+        answer[CF_VALUE_LO] = 29;
+        answer[CF_VALUE_HI] = 0;
+        sendReply();
+        break;
+    default: sendNak(); break;
+    }
+}
+
+void dispatchIgnoredCommand() {}

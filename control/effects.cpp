@@ -1,0 +1,21 @@
+/*
+ * Effect tables. The control link numbers the effects in the order of the
+ * panel's effect keys (cut first, then mix, then the wipes); the FPGA's
+ * effect codes are in another order. The tables are inverse to each other
+ * for the numbers 0..19 and the modes 1..20.
+ */
+#include "control/effects.h"
+
+static const uint8_t kEffectModeTable[20] = {4,  5,  1,  2,  3,  6,  7,  8,  9,  10,
+                                             11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+static const uint8_t kEffectIndexTable[21] = {0,  2,  3,  4,  0,  1,  5,  6,  7,  8, 9,
+                                              10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+
+uint8_t effectIndexToMode(uint32_t number) {
+    return number < 20 ? kEffectModeTable[number] : 4;
+}
+
+uint8_t effectModeToNumber(uint32_t mode) {
+    if (mode > 20) mode %= 20;
+    return kEffectIndexTable[mode];
+}

@@ -1,0 +1,14 @@
+/*
+ * The two effect tables: between the effect numbers 0..19 of the control
+ * link and the effect modes 1..20 that the take engine stores and loads into
+ * the FPGA (mode 4 is the cut).
+ */
+#pragma once
+
+#include <cstdint>
+
+/* Control-link number -> effect mode; a number above 19 gives the cut (4). */
+uint8_t effectIndexToMode(uint32_t number);
+/* Effect mode -> control-link number; a mode above 20 is first taken modulo
+ * 20. */
+uint8_t effectModeToNumber(uint32_t mode);

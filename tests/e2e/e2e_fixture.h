@@ -1,0 +1,46 @@
+/*
+ * The gtest fixture of the end-to-end tests: each test in a fresh network
+ * namespace, with the two loopback listeners (ports 1001, 1002) bound before
+ * mixcore-sim starts so no notification is missed. A failing test prints
+ * the tail of mixcore's log and keeps its directory.
+ */
+#pragma once
+
+#include "tests/e2e/harness.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class E2ETest : public ::testing::Test {
+  protected:
+    /* Subclasses may change options_ in their constructor. */
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(EnterFreshNetwork(&why)) << why;
+        listener1001_ = std::make_unique<UdpPeer>(1001);
+        listener1002_ = std::make_unique<UdpPeer>(1002);
+        ASSERT_TRUE(listener1001_->ok() && listener1002_->ok()) << "cannot bind 1001/1002";
+        ASSERT_TRUE(sim_.Start(options_)) << sim_.error() << "\n" << LogTail();
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            sim_.KeepFiles(true);
+            fprintf(stderr, "mixcore-sim files kept in %s; log tail:\n%s\n", sim_.dir().c_str(),
+                    LogTail().c_str());
+        }
+        sim_.Stop();
+    }
+
+    std::string LogTail(size_t bytes = 3000) const {
+        std::string log = sim_.Log();
+        return log.size() > bytes ? log.substr(log.size() - bytes) : log;
+    }
+
+    UdpPeer &L1001() { return *listener1001_; }
+    UdpPeer &L1002() { return *listener1002_; }
+
+    SimOptions options_;
+    SimProcess sim_;
+    std::unique_ptr<UdpPeer> listener1001_, listener1002_;
+};
