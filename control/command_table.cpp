@@ -60,11 +60,19 @@ constexpr std::array<CommandHandler, COMMAND_TABLE_SIZE> buildTable() {
     return table;
 }
 
-constexpr std::array<CommandHandler, COMMAND_TABLE_SIZE> kTable = buildTable();
+/* Constant-initialised: complete before any code runs. */
+std::array<CommandHandler, COMMAND_TABLE_SIZE> s_table = buildTable();
 
 } // namespace
 
 CommandHandler Command_Lookup(uint8_t code) {
     if (code < COMMAND_FIRST || code > COMMAND_LAST) return nullptr;
-    return kTable[code - COMMAND_FIRST];
+    return s_table[code - COMMAND_FIRST];
+}
+
+CommandHandler Command_Replace(uint8_t code, CommandHandler handler) {
+    if (code < COMMAND_FIRST || code > COMMAND_LAST) return nullptr;
+    CommandHandler old = s_table[code - COMMAND_FIRST];
+    s_table[code - COMMAND_FIRST] = handler;
+    return old;
 }

@@ -17,3 +17,8 @@ using CommandHandler = void (*)();
 
 /* The handler of a command code, or null when the code is refused. */
 CommandHandler Command_Lookup(uint8_t code);
+
+/* Puts `handler` in the entry of `code` (34..241) and gives the one it
+ * replaced: tests run probes inside a real dispatch this way. Main thread,
+ * outside pollControlChannels. */
+CommandHandler Command_Replace(uint8_t code, CommandHandler handler);

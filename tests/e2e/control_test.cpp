@@ -204,10 +204,12 @@ TEST_F(ControlE2E, AFloodFromFiftyPeersLeavesAWellBehavedPeerAnswered) {
 
     UdpPeer good;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    long rss_before = sim_.RssKb();
+    long rss_before = 0;
     int missed = 0;
     const int kQuestions = 200;
     for (int k = 0; k < kQuestions; k++) {
+        /* The first quarter touches every page the flood can reach. */
+        if (k == kQuestions / 4) rss_before = sim_.RssKb();
         uint8_t seq = uint8_t(k);
         ASSERT_TRUE(good.Send(BoardVersionRequest(9, seq)));
         std::string want = BoardVersionAnswer(9, seq), got;
@@ -223,7 +225,12 @@ TEST_F(ControlE2E, AFloodFromFiftyPeersLeavesAWellBehavedPeerAnswered) {
     EXPECT_EQ(missed, 0) << "of " << kQuestions;
     EXPECT_TRUE(sim_.Running());
     /* No heap after start-up: a leak would show within the flood. */
-    EXPECT_LT(rss_after - rss_before, 1024) << rss_before << " kB -> " << rss_after << " kB";
+#if defined(__SANITIZE_THREAD__)
+    const long kGrowthKb = 4096; /* the race detector's own history grows */
+#else
+    const long kGrowthKb = 1024;
+#endif
+    EXPECT_LT(rss_after - rss_before, kGrowthKb) << rss_before << " kB -> " << rss_after << " kB";
     std::string log = sim_.Log();
     EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
     EXPECT_EQ(log.find("runtime error"), std::string::npos);

@@ -1,0 +1,45 @@
+/*
+ * Fixture of the control unit tests: a fresh simulated board, the control
+ * channels made, mixcore's real UDP socket on port 1000 and the two loopback
+ * listeners, all inside a network namespace private to this test binary.
+ * Frames are handed in as a receive thread would (IsrReceiveBuffer) and
+ * answers are read from real sockets.
+ */
+#pragma once
+
+#include "control/channels.h"
+#include "tests/e2e/frames.h"
+#include "tests/e2e/udp_peer.h"
+#include "tests/support/sim_fixture.h"
+
+#include <memory>
+#include <string>
+
+/* True when the binary runs in its own network namespace. */
+bool ControlNetworkReady();
+
+class ControlTest : public SimTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /* Bytes from a UDP peer or from serial port 0, as the receive threads
+     * hand them over. */
+    void Deliver(const UdpPeer &peer, const std::string &bytes);
+    void DeliverSerial(const std::string &bytes);
+    void Poll();
+    /* One poll turn at board tick `tick`. */
+    void PollAt(uint32_t tick);
+
+    /* What mixcore printed since the last call. */
+    std::string NewOutput();
+
+    UdpPeer &L1001() { return *l1001_; }
+    UdpPeer &L1002() { return *l1002_; }
+
+    std::unique_ptr<UdpPeer> l1001_, l1002_;
+    size_t seen_ = 0;
+};
+
+/* Number of times `text` occurs in `haystack`. */
+size_t CountOf(const std::string &haystack, const std::string &text);
