@@ -75,8 +75,10 @@ void sendAckOrNak(uint8_t code) {
 }
 
 void mirrorReplyLocal(const uint8_t *answer) {
+    /* Only what went out on UDP is copied: never the serial port's answers,
+     * and nothing when there was nobody to answer. */
     const ControlPeer *peer = Control_GetCurrentPeer();
-    if (peer->type == CHANNEL_SERIAL) return;
+    if (peer->type != CHANNEL_UDP) return;
     const uint8_t *b = answer;
     if (peer->handle != kListener1001Handle) notifyLocal(1, b[2], b[3], b[4], b[5], b[6]);
     if (peer->handle != kListener1002Handle) notifyLocal(2, b[2], b[3], b[4], b[5], b[6]);

@@ -1,7 +1,7 @@
 /*
  * Dispatch and the families that live in the dispatcher itself: system
- * (device type, board versions, factory defaults, power), the version
- * queries, and the ignored command 119.
+ * (device type, board versions, factory defaults, power, the host's bytes),
+ * the version queries and the host option byte, and the ignored command 119.
  *
  * The answer body starts as an echo of the request, so a handler sets only
  * the bytes that carry its data. A sub-command this build does not serve is
@@ -13,6 +13,7 @@
 #include "control/channels.h"
 #include "control/command_table.h"
 #include "control/control_frame.h"
+#include "core/settings.h"
 #include "core/sys.h"
 
 #include <cstdio>
@@ -27,6 +28,15 @@ void dispatchCommand() {
     } else {
         sendNak();
     }
+}
+
+/* A data answer of one byte in b4. */
+static void replyByte(uint8_t value) {
+    uint8_t *answer = Control_GetAnswer();
+    answer[CF_INDEX] = value;
+    answer[CF_VALUE_LO] = 0;
+    answer[CF_VALUE_HI] = 0;
+    sendReply();
 }
 
 static void replyPowerState() {
@@ -67,6 +77,12 @@ void dispatchSystemCommand() {
         replyPowerState();
         break;
     case 17: replyPowerState(); break;
+    case 30: /* bytes only the host sets and reads; the autosave stores them */
+        GetUserSetting()->host1016 = request[CF_INDEX];
+        replyByte(GetUserSetting()->host1016);
+        break;
+    case 31: replyByte(GetUserSetting()->host1016); break;
+    case 35: replyByte(GetUserSetting()->host1015); break;
     default: sendNak(); break;
     }
 }
@@ -79,6 +95,15 @@ void dispatchVersionCommand() {
         answer[CF_INDEX] = 2;
         answer[CF_VALUE_LO] = 29;
         answer[CF_VALUE_HI] = 0;
+        sendReply();
+        break;
+    case 22: /* host option byte: the host hears first, the file is written after */
+        GetUserPref()->hostOption = request[CF_INDEX];
+        sendAck();
+        SaveUserPref();
+        break;
+    case 23:
+        answer[CF_INDEX] = GetUserPrefOption();
         sendReply();
         break;
     default: sendNak(); break;

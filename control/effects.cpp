@@ -6,6 +6,8 @@
  */
 #include "control/effects.h"
 
+#include "core/settings.h"
+
 static const uint8_t kEffectModeTable[20] = {4,  5,  1,  2,  3,  6,  7,  8,  9,  10,
                                              11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 static const uint8_t kEffectIndexTable[21] = {0,  2,  3,  4,  0,  1,  5,  6,  7,  8, 9,
@@ -18,4 +20,8 @@ uint8_t effectIndexToMode(uint32_t number) {
 uint8_t effectModeToNumber(uint32_t mode) {
     if (mode > 20) mode %= 20;
     return kEffectIndexTable[mode];
+}
+
+uint8_t effectModeToIndex() {
+    return effectModeToNumber(GetUserSetting()->effectMode);
 }

@@ -12,3 +12,5 @@ uint8_t effectIndexToMode(uint32_t number);
 /* Effect mode -> control-link number; a mode above 20 is first taken modulo
  * 20. */
 uint8_t effectModeToNumber(uint32_t mode);
+/* The control-link number of the current effect (UserSetting effectMode). */
+uint8_t effectModeToIndex();

@@ -15,7 +15,6 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
 #include <pthread.h>
@@ -49,13 +48,21 @@ static void setAddress(struct in_addr *a, uint32_t address) {
     for (int i = 0; i < 4; i++) b[i] = uint8_t(address >> (8 * i));
 }
 
+/* The serial receive thread already runs: end without the static
+ * destructors, which would pull state from under it. */
+static void endProgram(int status) {
+    fflush(stdout);
+    fflush(stderr);
+    _exit(status);
+}
+
 int udp_server_open() {
     static std::atomic<bool> s_opened{false};
     if (s_opened.exchange(true)) return s_fd.load();
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) {
         perror("socket");
-        exit(1);
+        endProgram(1);
     }
     struct sockaddr_in addr;
     memset(&addr, 0, sizeof addr);
@@ -64,7 +71,7 @@ int udp_server_open() {
     addr.sin_port = htons(UDP_CONTROL_PORT);
     if (bind(fd, reinterpret_cast<struct sockaddr *>(&addr), sizeof addr) < 0) {
         perror("bind");
-        exit(2);
+        endProgram(2);
     }
     s_fd.store(fd);
     return fd;

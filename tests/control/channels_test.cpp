@@ -388,6 +388,7 @@ TEST_F(PayloadTest, OutsideAFrameNothingIsReadAndNothingIsSent) {
     EXPECT_EQ(readPayload(buf, 4, 1), 0u);
     sendAck();
     EXPECT_EQ(peer.Recv(20), "");
+    EXPECT_EQ(L1001().Recv(0), "") << "no copy of an answer that went nowhere";
     EXPECT_EQ(Control_GetChannelInfo(0).pending, 4u);
 }
 

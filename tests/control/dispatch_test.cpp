@@ -4,6 +4,7 @@
  * version); the effect tables.
  */
 #include "control/effects.h"
+#include "core/settings.h"
 #include "core/sys.h"
 #include "tests/control/control_fixture.h"
 
@@ -80,8 +81,37 @@ TEST_F(DispatchTest, PowerIsSwitchedAndReported) {
 }
 
 TEST_F(DispatchTest, FactoryDefaultsAreAcknowledgedAndRun) {
+    EXPECT_EQ(ReadBoardFile("/usr/sddata/save0.sav"), "");
     EXPECT_EQ(Ask(Request(0, 0, 0x68, 6, 1, 2, 3)), Answers{Answer(0, 0, 0x68, 6, 1, 2, 3)});
     EXPECT_EQ(Sys_IsFactoryResetDone(), 1);
+    EXPECT_EQ(ReadBoardFile("/usr/sddata/save0.sav").size(), sizeof(UserSetting));
+}
+
+TEST_F(DispatchTest, TheHostsBytesAreStoredAndReturned) {
+    EXPECT_EQ(Ask(Request(0, 0, 0x68, 30, 0x5a, 8, 9)), Answers{Answer(0, 0, 0x68, 30, 0x5a)});
+    EXPECT_EQ(GetUserSetting()->host1016, 0x5a);
+    EXPECT_EQ(Ask(Request(0, 1, 0x68, 31, 1, 2, 3)), Answers{Answer(0, 1, 0x68, 31, 0x5a)});
+    GetUserSetting()->host1015 = 7;
+    EXPECT_EQ(Ask(Request(0, 2, 0x68, 35, 1, 2, 3)), Answers{Answer(0, 2, 0x68, 35, 7)});
+}
+
+TEST_F(DispatchTest, TheHostOptionByteIsSavedWithUserPref) {
+    EXPECT_EQ(Ask(Request(0, 0, 0x6a, 22, 0x33, 1, 2)),
+              Answers{Answer(0, 0, 0x6a, 22, 0x33, 1, 2)});
+    std::string pref = ReadBoardFile("/usr/sddata/UserPref.sav");
+    ASSERT_EQ(pref.size(), sizeof(UserPref));
+    EXPECT_EQ(uint8_t(pref[4]), 0x33);
+    EXPECT_EQ(Ask(Request(0, 1, 0x6a, 23, 0, 4, 5)), Answers{Answer(0, 1, 0x6a, 23, 0x33, 4, 5)});
+}
+
+TEST_F(DispatchTest, TheCurrentEffectIsReportedByItsNumber) {
+    struct Case {
+        uint8_t mode, number;
+    } cases[] = {{4, 0}, {5, 1}, {1, 2}, {20, 19}, {6, 5}};
+    for (const Case &c : cases) {
+        GetUserSetting()->effectMode = c.mode;
+        EXPECT_EQ(effectModeToIndex(), c.number) << int(c.mode);
+    }
 }
 
 TEST(EffectTables, NumbersAndModesTranslateBothWays) {

@@ -61,6 +61,10 @@ TEST_F(FifoTest, TheLinkStartsOnceCarriesTheTestFrameAndDrainsItsInput) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         setvbuf(stdout, nullptr, _IOLBF, 0);
+        /* The link's threads sleep: on the real clock of the running board,
+         * as on the device (the virtual clock serves one thread). */
+        setenv("MIXCORE_SIM_ROOT", sim_root(), 1);
+        sim_start_running();
         zent_fifo_client_debug(1);
         zent_fifo_client_debug(1); /* a second start changes nothing */
         zent_fifo_client_init();
