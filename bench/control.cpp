@@ -28,6 +28,16 @@
 
 namespace {
 
+char s_root[] = "/tmp/mixcore-bench-XXXXXX";
+
+int removeBenchEntry(const char *path, const struct stat *, int, struct FTW *) {
+    return remove(path);
+}
+
+void removeBenchRoot() {
+    nftw(s_root, removeBenchEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 /* A fresh simulated board and private network, once for the process. */
 bool setUpInProcess() {
     static bool done = false, ok = false;
@@ -36,9 +46,9 @@ bool setUpInProcess() {
     std::string why;
     ok = EnterFreshNetwork(&why);
     if (!ok) fprintf(stderr, "no private network: %s\n", why.c_str());
-    static char root[] = "/tmp/mixcore-bench-XXXXXX";
-    if (!mkdtemp(root)) return ok = false;
-    sim_start_test(root);
+    if (!mkdtemp(s_root)) return ok = false;
+    atexit(removeBenchRoot);
+    sim_start_test(s_root);
     initControlChannels();
     if (ok) udp_server_open();
     return ok;
