@@ -137,7 +137,7 @@ uint8_t Live_PipModeFromFlags(uint8_t flags) {
 
 void applyPipPreset(uint8_t code) {
     setWindowsOnForPipMode(code);
-    LayoutRect a, b;
+    LayoutRect a{}, b{};
     if (!Layout_GetPipPresetRects(code, GetOutputWidth(), GetOutputHeight(), &a, &b)) return;
     setOutput(pvwWindow(0), a);
     setOutput(pvwWindow(1), b);
@@ -155,7 +155,7 @@ void applyPipMode(uint8_t code) {
 /* ---- detection ---- */
 
 static bool presetMatches(uint8_t code) {
-    LayoutRect a, b;
+    LayoutRect a{}, b{};
     Layout_GetPipPresetRects(code, GetOutputWidth(), GetOutputHeight(), &a, &b);
     return outputIs(pvwWindow(0), a) && outputIs(pvwWindow(1), b);
 }
