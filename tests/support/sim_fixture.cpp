@@ -4,6 +4,8 @@
 #include "tests/support/sim_fixture.h"
 
 #include "control/channels.h"
+#include "core/clock_gen.h"
+#include "core/fan.h"
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/fpga.h"
@@ -50,6 +52,8 @@ void ResetMixcoreState() {
     EngineHooks_Install(nullptr);
     Layout_ResetState();
     Control_ResetState();
+    Clock_ResetState();
+    Fan_ResetState();
 }
 
 void SimTest::SetUp() {
