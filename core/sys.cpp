@@ -12,6 +12,7 @@
 #include "board/board.h"
 #include "control/channels.h"
 #include "control/udp_server.h"
+#include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
 #include "core/serial.h"
@@ -134,6 +135,7 @@ int Sys_IsPowerOnFor(uint32_t ms) {
 }
 
 void Sys_StartPowerOn() {
+    Fan_UpdateSpeed(0);
     PowerOnSetup();
     s_power_on_time = Sys_GetTickMs();
 }
@@ -178,7 +180,9 @@ int Sys_IsUserActive() {
     return 0;
 }
 
-void Sys_PeriodicTasks() {}
+void Sys_PeriodicTasks() {
+    Fan_Process();
+}
 
 void Sys_LockDeviceAccess() {
     pthread_mutex_lock(&s_device_lock);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,7 +49,8 @@ int run_echo(const char *command, std::string *) {
     std::string host = sim_host_path(path.c_str());
     FILE *probe = host.empty() ? nullptr : fopen(host.c_str(), "r+");
     if (!probe) return 1; /* as on the device: the attribute does not exist */
-    bool ok = fputs((value + "\n").c_str(), probe) >= 0;
+    /* A sysfs write replaces the whole value ("2" over "255" reads "2"). */
+    bool ok = ftruncate(fileno(probe), 0) == 0 && fputs((value + "\n").c_str(), probe) >= 0;
     ok = fclose(probe) == 0 && ok;
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);
