@@ -10,6 +10,7 @@
 #include "core/fan.h"
 
 #include "board/board.h"
+#include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 
@@ -22,13 +23,6 @@ const FanCurveRow kFanCurve[FAN_CURVE_ROWS] = {
 };
 
 enum { FAN_SMOOTH_BAND = 2, FAN_START_DEGREES = 30 };
-
-struct FanSettings {
-    uint8_t autoOn;
-    uint8_t level;
-    uint8_t fixedOn;
-    uint8_t fixedPercent;
-};
 
 static uint8_t s_current;
 static uint8_t s_applied[FAN_COUNT];
@@ -122,22 +116,26 @@ static void takeTarget(uint8_t target) {
     Fan_SetSpeed(0, s_current);
 }
 
-static void fanStep(const FanSettings &s) {
+void Fan_Process() {
+    if (!Sys_IsElapsed(s_last_step, FAN_STEP_MS)) return;
+    s_last_step = Sys_GetTickMs();
     if (!Sys_IsPowerOn()) {
         Fan_SetSpeed(0, 0);
         return;
     }
-    if (s.fixedOn) {
-        takeTarget(s.fixedPercent);
+    const UserPref *pref = GetUserPref();
+    const UserSetting *us = GetUserSetting();
+    if (us->fanFixedOn) {
+        takeTarget(us->fanFixedPercent);
         return;
     }
     uint8_t target;
-    if (s.autoOn) {
+    if (pref->fanAuto) {
         int whole = Fan_TemperatureWhole(Fan_ReadTemperature(0));
         if (abs(whole - s_smoothed) > FAN_SMOOTH_BAND) s_smoothed = whole;
         target = Fan_CurvePercent(s_smoothed);
     } else {
-        target = Fan_LevelToPercent(s.level);
+        target = Fan_LevelToPercent(pref->fanLevel);
     }
     if (target <= s_current) {
         takeTarget(target);
@@ -146,12 +144,4 @@ static void fanStep(const FanSettings &s) {
     int next = s_current + FAN_RAMP_PERCENT;
     s_current = uint8_t(next > target ? target : next);
     Fan_SetSpeed(0, s_current);
-}
-
-void Fan_Process() {
-    if (!Sys_IsElapsed(s_last_step, FAN_STEP_MS)) return;
-    s_last_step = Sys_GetTickMs();
-    FanSettings s = {};
-    /* SETTINGS: filled from UserPref / UserSetting once the records exist */
-    fanStep(s);
 }

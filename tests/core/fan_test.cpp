@@ -4,6 +4,7 @@
  * smoothing, fixed and manual modes, stop while powered off).
  */
 #include "core/fan.h"
+#include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "sim/sim.h"
@@ -104,4 +105,97 @@ TEST_F(FanTest, UnreadableTemperatureKeepsTheLastReading) {
          p = out.find("read temperature fail", p + 1))
         lines++;
     EXPECT_EQ(lines, 2) << "one line per failing spell, not per read";
+}
+
+/* ---- the 3000 ms step, through the main loop's periodic tasks ---- */
+
+class FanProcessTest : public FanTest {
+  protected:
+    struct Step {
+        uint32_t tick;
+        int pwm;
+    };
+    void SetUp() override {
+        FanTest::SetUp();
+        GetUserPref()->fanAuto = 1;
+        Sys_PowerOn();
+    }
+    /* Runs main-loop turns for `ms` and returns the PWM writes made. */
+    std::vector<Step> RunFor(uint32_t ms) {
+        uint64_t since = sim_log_seq();
+        uint32_t end = Sys_GetTickMs() + ms;
+        while (int32_t(Sys_GetTickMs() - end) < 0) Sys_MainLoopTurn();
+        std::vector<Step> v;
+        for (const SimLogEntry &e : sim_log_since(since, "fan")) {
+            int pwm;
+            if (sscanf(e.text.c_str(), "pwm1 := %d", &pwm) == 1) v.push_back({e.tick_ms, pwm});
+        }
+        return v;
+    }
+    static std::vector<int> Pwms(const std::vector<Step> &steps) {
+        std::vector<int> v;
+        for (const Step &s : steps) v.push_back(s.pwm);
+        return v;
+    }
+    static std::vector<int> Percents(std::initializer_list<int> p) {
+        std::vector<int> v;
+        for (int x : p) v.push_back(Pwm(x));
+        return v;
+    }
+};
+
+TEST_F(FanProcessTest, RampsUpTenPercentPerStepAndDropsAtOnce) {
+    sim_world_command("temp 72000");
+    std::vector<Step> steps = RunFor(40000);
+    EXPECT_EQ(Pwms(steps), Percents({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    for (size_t i = 1; i < steps.size(); i++) {
+        uint32_t gap = steps[i].tick - steps[i - 1].tick;
+        EXPECT_GE(gap, 3000u) << i;
+        EXPECT_LT(gap, 3010u) << i;
+    }
+    EXPECT_EQ(Fan_GetSpeed(0), 100);
+
+    sim_world_command("temp 60000");
+    EXPECT_EQ(Pwms(RunFor(3000)), Percents({72})) << "a lower speed is taken at once";
+    sim_world_command("temp 45000");
+    EXPECT_EQ(Pwms(RunFor(3000)), Percents({46}));
+    EXPECT_TRUE(RunFor(9000).empty()) << "the running target is not written again";
+}
+
+TEST_F(FanProcessTest, ChangesOfTwoDegreesOrLessAreIgnored) {
+    sim_world_command("temp 53000");
+    EXPECT_EQ(Pwms(RunFor(30000)), Percents({10, 20, 30, 40, 50, 54}));
+    for (const char *t : {"temp 55000", "temp 51000", "temp 55900"}) {
+        sim_world_command(t);
+        EXPECT_TRUE(RunFor(3000).empty()) << t << ": within 2 degrees of 53";
+    }
+    sim_world_command("temp 56000");
+    EXPECT_EQ(Pwms(RunFor(3000)), Percents({58}));
+}
+
+TEST_F(FanProcessTest, FixedAndManualModes) {
+    sim_world_command("temp 72000");
+    GetUserSetting()->fanFixedOn = 1;
+    GetUserSetting()->fanFixedPercent = 40;
+    EXPECT_EQ(Pwms(RunFor(9000)), Percents({40})) << "fixed: no ramp, and written once";
+    GetUserSetting()->fanFixedPercent = 70;
+    EXPECT_EQ(Pwms(RunFor(3000)), Percents({70}));
+
+    GetUserSetting()->fanFixedOn = 0;
+    GetUserPref()->fanAuto = 0;
+    GetUserPref()->fanLevel = 7; /* out of range: 40 % */
+    EXPECT_EQ(Pwms(RunFor(6000)), Percents({40}));
+    GetUserPref()->fanLevel = 4;
+    EXPECT_EQ(Pwms(RunFor(12000)), Percents({50, 60, 70, 80}));
+}
+
+TEST_F(FanProcessTest, StopsWhilePoweredOffAndRampsAgainAfter) {
+    sim_world_command("temp 72000");
+    EXPECT_EQ(Pwms(RunFor(12000)), Percents({10, 20, 30, 40}));
+    Sys_PowerOff();
+    EXPECT_EQ(Pwms(RunFor(9000)), Percents({0, 0, 0})) << "the stop is repeated every step";
+    uint64_t since = sim_log_seq();
+    Sys_PowerOn();
+    EXPECT_EQ(PwmWrites(since), Percents({0})) << "power-on asks for 0 % once";
+    EXPECT_EQ(Pwms(RunFor(6000)), Percents({10, 20})) << "and the ramp starts from 0";
 }
