@@ -10,6 +10,7 @@
  */
 #include "sim/idt5901_model.h"
 
+#include "sim/fpga_model.h"
 #include "sim/sim.h"
 
 #include <cerrno>
@@ -81,6 +82,7 @@ ssize_t clock_write(void *, const void *buf, size_t len) {
         std::lock_guard<std::mutex> g(g_lock);
         g_history.push_back(w);
     }
+    fpga_model_set_video_clock_hz(w.hz[0]); /* the output frame rate follows video clock 1 */
     sim_log("idt", "clocks %llu %llu %llu %llu", (unsigned long long)w.hz[0],
             (unsigned long long)w.hz[1], (unsigned long long)w.hz[2], (unsigned long long)w.hz[3]);
     return ssize_t(len);

@@ -95,6 +95,7 @@ TEST_F(FpgaLinkTest, UploadFrameGoesOutWithItsRowInOneTransfer) {
 }
 
 TEST_F(FpgaLinkTest, SetUpConfiguresTheLinkAndReportsIt) {
+    sim_fault_arm("idt", "open", 1); /* the clock node missing: its message */
     FPGA_SpiInit();
     FpgaLinkInfo l = fpga_model_link();
     EXPECT_EQ(l.opens, 1);
