@@ -21,6 +21,7 @@
 #include "core/timer.h"
 #include "core/user_defaults.h"
 #include "core/view_files.h"
+#include "video/output_format.h"
 
 #include <atomic>
 #include <cstdio>
@@ -136,12 +137,14 @@ int Sys_IsPowerOnFor(uint32_t ms) {
 
 void Sys_StartPowerOn() {
     Fan_UpdateSpeed(0);
+    Output_InitClock(0);
     PowerOnSetup();
     s_power_on_time = Sys_GetTickMs();
 }
 
 void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
+    Output_SwitchFormat(0, Output_GetFormat(0));
 }
 
 void Sys_FactoryReset() {

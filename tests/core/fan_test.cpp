@@ -4,6 +4,7 @@
  * smoothing, fixed and manual modes, stop while powered off).
  */
 #include "core/fan.h"
+#include "core/fpga.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
@@ -118,6 +119,7 @@ class FanProcessTest : public FanTest {
     void SetUp() override {
         FanTest::SetUp();
         GetUserPref()->fanAuto = 1;
+        FPGA_SpiInit(); /* power-on programs the output timing */
         Sys_PowerOn();
     }
     /* Runs main-loop turns for `ms` and returns the PWM writes made. */

@@ -2,6 +2,7 @@
  * Start-up and power state: board versions from GPIO, power on/off rules,
  * the activity time and the busy flag.
  */
+#include "core/fpga.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "sim/sim.h"
@@ -43,6 +44,7 @@ TEST_F(SysTest, UnreadableGpioKeepsTheDefaults) {
 }
 
 TEST_F(SysTest, PowerOnOffRules) {
+    FPGA_SpiInit(); /* power-on programs the output timing */
     EXPECT_FALSE(Sys_IsPowerOn());
     Sys_PowerOn();
     EXPECT_TRUE(Sys_IsPowerOn());

@@ -16,6 +16,7 @@
 #include "video/engine_hooks.h"
 #include "video/format.h"
 #include "video/layout.h"
+#include "video/output_format.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -54,6 +55,7 @@ void ResetMixcoreState() {
     Control_ResetState();
     Clock_ResetState();
     Fan_ResetState();
+    Output_ResetState();
 }
 
 void SimTest::SetUp() {

@@ -1,0 +1,205 @@
+/*
+ * Output format changes. The clock generator and the FPGA timing must agree
+ * on the new format before the preview is laid out again for its size, so
+ * the steps run in a fixed order: clock and VIC, stored index and timing
+ * record, then (only when the format really changed, or when forced) the
+ * logo back home and the re-layout; the full switch then writes the FPGA
+ * timing, reports to the local listeners and rewrites the two small format
+ * files that other programs on the device read.
+ *
+ * The VIC is the one value the HDMI service thread reads; it is atomic.
+ */
+#include "video/output_format.h"
+
+#include "board/board.h"
+#include "core/clock_gen.h"
+#include "core/file.h"
+#include "core/fpga.h"
+#include "core/fpga_regs.h"
+#include "core/settings.h"
+#include "core/sys_time.h"
+#include "video/format.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+const OutputFormatRow OutputFormatTable[OUTPUT_FORMAT_ROWS] = {
+    {10, 0, 148500000, 16, 16, {}}, {29, 0, 65000000, 0, 152, {}},  {4, 0, 74250000, 19, 19, {}},
+    {2, 0, 74250000, 4, 4, {}},     {41, 0, 79672320, 0, 160, {}},  {32, 0, 107964480, 0, 168, {}},
+    {44, 0, 85478400, 0, 172, {}},  {21, 0, 74175824, 32, 32, {}},  {19, 0, 74250000, 32, 32, {}},
+    {17, 0, 74250000, 33, 33, {}},  {13, 0, 74250000, 34, 34, {}},  {15, 0, 74175824, 34, 34, {}},
+    {12, 0, 148500000, 31, 31, {}}, {11, 0, 148326750, 16, 16, {}}, {70, 0, 158006160, 16, 16, {}},
+    {91, 0, 148500000, 0, 0, {}},   {48, 0, 156988800, 0, 0, {}},   {90, 0, 120849600, 0, 0, {}},
+};
+static const OutputFormatRow kMissRow = {10, 0, 148500000, 16, 16, {}};
+
+enum { OUTPUT_SETTINGS = 5, OUTPUT_TIMING_SETTLE_MS = 10 };
+
+/* Output timing registers: block 0, from 0x080 (control) to 0x08A. */
+enum : FpgaRegAddr {
+    REG_OUT_CTRL = FPGA_REG_OUT_TIMING,
+    REG_H_TOTAL,
+    REG_H_ACTIVE,
+    REG_H_FRONT,
+    REG_H_BACK,
+    REG_H_SYNC,
+    REG_V_TOTAL,
+    REG_V_ACTIVE,
+    REG_V_FRONT,
+    REG_V_BACK,
+    REG_V_SYNC,
+};
+static_assert(REG_V_SYNC == 0x08A, "output timing registers 128..138");
+
+static const uint32_t kTimingApply = 8; /* global register 3: take the new timing */
+static const uint8_t kPvwFormat = 10;   /* the preview always runs 1080p60 */
+
+static std::atomic<uint8_t> s_vic{OUTPUT_VIC_DEFAULT};
+
+void Output_ResetState() {
+    s_vic.store(OUTPUT_VIC_DEFAULT, std::memory_order_relaxed);
+}
+
+const OutputFormatRow *findOutputFormatRow(uint8_t format, int *row_number) {
+    for (int i = 0; i < OUTPUT_FORMAT_ROWS; i++) {
+        if (OutputFormatTable[i].format == format) {
+            if (row_number) *row_number = i;
+            return &OutputFormatTable[i];
+        }
+    }
+    if (row_number) *row_number = -1;
+    return &kMissRow;
+}
+
+uint8_t Output_GetFormat(int k) {
+    if (k < 0 || k >= OUTPUT_SETTINGS) k = 0;
+    return GetUserSetting()->output[k].timing.format;
+}
+
+uint8_t Output_GetVic() {
+    return s_vic.load(std::memory_order_relaxed);
+}
+
+void Output_ApplyClock(uint8_t format) {
+    const OutputFormatRow *row = findOutputFormatRow(format);
+    Clock_SetFrequencies(0, row->pixelClock, row->pixelClock);
+    s_vic.store(row->vic, std::memory_order_relaxed);
+}
+
+void Output_InitClock(int flag) {
+    if (flag)
+        Output_ApplyClock(Output_GetFormat(0));
+    else
+        Clock_Open();
+}
+
+void Output_RefreshTimingRecord() {
+    VideoFormatRecord &r = GetUserSetting()->output[0].timing;
+    uint8_t f = r.format;
+    r.syncFlags = Format_GetSyncFlags(f);
+    r.hTotal = Format_GetHTotal(f);
+    r.vTotal = Format_GetVTotal(f);
+    r.hStart = Format_GetHStart(f);
+    r.vStart = Format_GetVStart(f);
+    r.width = Format_GetWidth(f);
+    r.height = Format_GetHeight(f);
+    r.hSyncWidth = Format_GetHSyncWidth(f);
+    r.vSyncWidth = Format_GetVSyncWidth(f);
+    r.host[0] = r.host[1] = 0;
+    r.rate = Format_GetRate(f);
+}
+
+/* Every preview window full screen at the new size. */
+static void relayoutAfterFormatChange() {
+    for (LayerSetting &w : GetViewSetting()->pvwLayer) {
+        w.posX = 0;
+        w.posY = 0;
+        w.width = GetOutputWidth();
+        w.height = GetOutputHeight();
+        memset(w.spare1, 0, sizeof w.spare1);
+    }
+}
+
+void Output_SetFormat(int output, uint8_t format, int force) {
+    (void)output;
+    UserSetting *us = GetUserSetting();
+    if (format == FORMAT_CUSTOM)
+        Format_BuildCustomTiming(int32_t(us->customWidth), int32_t(us->customHeight),
+                                 int32_t(us->customRate));
+    bool changed = force || format != us->output[0].timing.format;
+    Output_ApplyClock(format);
+    us->output[0].timing.format = format;
+    Output_RefreshTimingRecord();
+    if (!changed) return;
+    us->pgmMix.plane[PLANE_LOGO].x = 0;
+    us->pgmMix.plane[PLANE_LOGO].y = 0;
+    us->userView.pvwMix.plane[PLANE_LOGO].x = 0;
+    us->userView.pvwMix.plane[PLANE_LOGO].y = 0;
+    GetViewSetting()->pvwMix = us->userView.pvwMix;
+    relayoutAfterFormatChange();
+}
+
+void Output_WriteTiming() {
+    uint8_t f = Output_GetFormat(0);
+    uint32_t h_total = Format_GetHTotal(f), width = Format_GetWidth(f);
+    uint32_t h_start = Format_GetHStart(f), h_sync = Format_GetHSyncWidth(f);
+    uint32_t v_total = Format_GetVTotal(f), height = Format_GetHeight(f);
+    uint32_t v_start = Format_GetVStart(f), v_sync = Format_GetVSyncWidth(f);
+    FPGA_WriteReg(REG_OUT_CTRL, 0);
+    FPGA_WriteReg(REG_H_TOTAL, h_total);
+    FPGA_WriteReg(REG_H_ACTIVE, width);
+    FPGA_WriteReg(REG_H_SYNC, h_sync);
+    FPGA_WriteReg(REG_H_BACK, h_start - h_sync);
+    FPGA_WriteReg(REG_H_FRONT, h_total - width - h_start);
+    FPGA_WriteReg(REG_V_TOTAL, v_total);
+    FPGA_WriteReg(REG_V_ACTIVE, height);
+    FPGA_WriteReg(REG_V_SYNC, v_sync);
+    FPGA_WriteReg(REG_V_BACK, v_start - v_sync);
+    FPGA_WriteReg(REG_V_FRONT, v_total - height - v_start);
+    FPGA_WriteReg(REG_OUT_CTRL, uint32_t(Format_GetSyncFlags(f)) << 8);
+    FPGA_WriteReg(FPGA_REG_TIMING_CTRL, kTimingApply);
+    Sys_DelayMs(OUTPUT_TIMING_SETTLE_MS);
+}
+
+/* The index as decimal text in exactly 3 bytes, NUL-padded. */
+static void writeFormatFile(const char *name, uint8_t format) {
+    char text[4] = {};
+    snprintf(text, sizeof text, "%d", int(format));
+    printf("%s\r\n", name);
+    File_WriteData(name, text, 3);
+}
+
+void Output_SaveFormatFiles() {
+    board_system("echo 1 > /sys/devices/platform/fe5d0000.i2c/i2c-4/4-002d/reset");
+    writeFormatFile("out_format.sav", Output_GetFormat(0));
+    writeFormatFile("pvw_format.sav", kPvwFormat);
+}
+
+void Output_ReportFormat() {
+    Output_SaveFormatFiles();
+}
+
+void Output_SwitchFormat(int output, uint8_t format) {
+    Output_SetFormat(output, format, 0);
+    Output_WriteTiming();
+    Output_ReportFormat();
+}
+
+void View_StoreToUserSetting() {
+    GetUserSetting()->userView = *GetViewSetting();
+}
+
+void View_StoreAudioToUserSetting() {
+    GetUserSetting()->userView.audio = GetViewSetting()->audio;
+}
+
+LayerSetting *Live_GetPgmWindow(int i) {
+    if (i < 0 || i >= WINDOW_COUNT) i = 0;
+    return &GetUserSetting()->pgmLayer[i];
+}
+
+LayerSetting *Live_GetPvwWindow(int i) {
+    if (i < 0 || i >= WINDOW_COUNT) i = 0;
+    return &GetViewSetting()->pvwLayer[i];
+}
