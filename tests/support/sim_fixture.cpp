@@ -79,6 +79,7 @@ void SimTest::TearDown() {
     if (capturing_) accumulated_ += ::testing::internal::GetCapturedStdout();
     capturing_ = false;
     if (HasFailure()) fprintf(stderr, "--- mixcore printed:\n%s---\n", accumulated_.c_str());
+    ResetMixcoreState(); /* closes what the test left open, so no descriptor outlives it */
     std::string cmd = "rm -rf '" + root_ + "'";
     if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", root_.c_str());
 }
