@@ -18,7 +18,9 @@
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
+#include "video/engine_hooks.h"
 #include "video/format.h"
+#include "video/layout.h"
 
 #include <atomic>
 #include <cstdio>
@@ -110,14 +112,21 @@ void Output_RefreshTimingRecord() {
     r.rate = Format_GetRate(f);
 }
 
-/* Every preview window full screen at the new size. */
+/* Done twice in a row: the PIP preset places its windows from the sizes
+ * just set, and the quick takes bring the new layout to the programme. */
 static void relayoutAfterFormatChange() {
-    for (LayerSetting &w : GetViewSetting()->pvwLayer) {
-        w.posX = 0;
-        w.posY = 0;
-        w.width = GetOutputWidth();
-        w.height = GetOutputHeight();
-        memset(w.spare1, 0, sizeof w.spare1);
+    for (int pass = 0; pass < 2; pass++) {
+        ViewSetting *view = GetViewSetting();
+        for (LayerSetting &w : view->pvwLayer) {
+            w.posX = 0;
+            w.posY = 0;
+            w.width = GetOutputWidth();
+            w.height = GetOutputHeight();
+            memset(w.spare1, 0, sizeof w.spare1);
+        }
+        applyPipPreset(view->pvwMix.pipMode);
+        hook_Live_QuickTake(1); /* apply the preview */
+        hook_Live_QuickTake(0); /* take */
     }
 }
 
@@ -177,6 +186,7 @@ void Output_SaveFormatFiles() {
 }
 
 void Output_ReportFormat() {
+    hook_notifyLocal(3, 116, 1, 0, Output_GetFormat(0), 1);
     Output_SaveFormatFiles();
 }
 

@@ -13,7 +13,9 @@
 #include "sim/idt5901_model.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
+#include "video/engine_hooks.h"
 #include "video/format.h"
+#include "video/layout.h"
 #include "video/output_format.h"
 
 #include <cmath>
@@ -46,6 +48,61 @@ class OutputFormatTest : public SimTest {
         return n;
     }
 };
+
+/* The take engine and the control link are reached through the engine's
+ * hooks; these doubles record the calls. */
+static std::vector<std::string> g_calls;
+
+class OutputFormatHookTest : public OutputFormatTest {
+  protected:
+    void SetUp() override {
+        OutputFormatTest::SetUp();
+        g_calls.clear();
+        EngineHooks h = {};
+        h.Live_QuickTake = [](uint8_t type) -> int {
+            g_calls.push_back("quick take " + std::to_string(type));
+            return 1;
+        };
+        h.notifyLocal = [](uint32_t dest, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5,
+                           uint8_t b6) {
+            char t[64];
+            snprintf(t, sizeof t, "notify %u %d %d %d %d %d", dest, b2, b3, b4, b5, b6);
+            g_calls.push_back(t);
+        };
+        EngineHooks_Install(&h);
+    }
+};
+
+TEST_F(OutputFormatHookTest, ChangeRelaysOutTwiceAndReports) {
+    Output_SwitchFormat(0, 10);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"quick take 1", "quick take 0", "quick take 1",
+                                                 "quick take 0", "notify 3 116 1 0 10 1"}));
+    g_calls.clear();
+    Output_SwitchFormat(0, 10);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"notify 3 116 1 0 10 1"})
+        << "the same format: reported, not laid out";
+    g_calls.clear();
+    Output_SwitchFormat(0, 4);
+    EXPECT_EQ(g_calls.back(), "notify 3 116 1 0 4 1");
+    EXPECT_EQ(g_calls.size(), 5u);
+}
+
+TEST_F(OutputFormatHookTest, PipPresetPlacesItsWindowsAtTheNewSize) {
+    UserSetting *us = GetUserSetting();
+    us->userView.pvwMix.pipMode = 1;
+    Output_SwitchFormat(0, 2); /* 1280x720 */
+    LayoutRect a, b;
+    ASSERT_TRUE(Layout_GetPipPresetRects(1, 1280, 720, &a, &b));
+    const LayerSetting *w = GetViewSetting()->pvwLayer;
+    EXPECT_EQ(w[0].posX, a.x);
+    EXPECT_EQ(w[0].width, a.w);
+    EXPECT_EQ(w[1].posX, b.x);
+    EXPECT_EQ(w[1].posY, b.y);
+    EXPECT_EQ(w[1].width, b.w);
+    EXPECT_EQ(w[1].height, b.h);
+    EXPECT_EQ(w[2].width, 1280) << "the windows the preset does not place cover the output";
+    EXPECT_EQ(w[5].height, 720);
+}
 
 TEST_F(OutputFormatTest, RowLookupWithMissRow) {
     const int cases[][2] = {{10, 0},  {29, 1}, {4, 2},    {11, 13},
