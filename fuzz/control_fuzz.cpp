@@ -10,6 +10,7 @@
  * 8 x (bits 3-5) ms pass so records age and change hands.
  */
 #include "control/channels.h"
+#include "core/fpga.h"
 #include "core/sys.h"
 #include "core/timer.h"
 #include "sim/sim.h"
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     if (!mkdtemp(s_root)) abort();
     atexit(removeRoot);
     sim_start_test(s_root);
+    FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
     /* mixcore's log lines would drown the fuzzer's. */
     if (!freopen("/dev/null", "w", stdout)) abort();
     return 0;

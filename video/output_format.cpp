@@ -12,6 +12,7 @@
 #include "video/output_format.h"
 
 #include "board/board.h"
+#include "control/answers.h"
 #include "core/clock_gen.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -186,7 +187,7 @@ void Output_SaveFormatFiles() {
 }
 
 void Output_ReportFormat() {
-    hook_notifyLocal(3, 116, 1, 0, Output_GetFormat(0), 1);
+    notifyLocal(3, 116, 1, 0, Output_GetFormat(0), 1);
     Output_SaveFormatFiles();
 }
 

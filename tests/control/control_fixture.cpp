@@ -4,6 +4,7 @@
 #include "tests/control/control_fixture.h"
 
 #include "control/udp_server.h"
+#include "core/fpga.h"
 #include "sim/sim.h"
 #include "tests/e2e/netns.h"
 
@@ -28,6 +29,7 @@ bool ControlNetworkReady() {
 void ControlTest::SetUp() {
     SimTest::SetUp();
     if (!ControlNetworkReady()) GTEST_SKIP() << "needs a private network namespace";
+    FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
     initControlChannels();
     udp_server_open(); /* once per process, like the device's socket */
     l1001_ = std::make_unique<UdpPeer>(1001);

@@ -1,8 +1,9 @@
 /*
  * The gtest fixture of the end-to-end tests: each test in a fresh network
  * namespace, with the two loopback listeners (ports 1001, 1002) bound before
- * mixcore-sim starts so no notification is missed. A failing test prints
- * the tail of mixcore's log and keeps its directory.
+ * mixcore-sim starts so no notification is missed; the output format report
+ * of the power-on is taken off both before the test begins. A failing test
+ * prints the tail of mixcore's log and keeps its directory.
  */
 #pragma once
 
@@ -21,6 +22,15 @@ class E2ETest : public ::testing::Test {
         listener1002_ = std::make_unique<UdpPeer>(1002);
         ASSERT_TRUE(listener1001_->ok() && listener1002_->ok()) << "cannot bind 1001/1002";
         ASSERT_TRUE(sim_.Start(options_)) << sim_.error() << "\n" << LogTail();
+        if (options_.wait_ready) {
+            /* The power-on reports the output format (116/1, value high 1) to both. */
+            for (UdpPeer *l : {listener1001_.get(), listener1002_.get()}) {
+                std::string n = l->Recv(3000);
+                ASSERT_EQ(n.size(), 19u) << "no format report at power-on";
+                EXPECT_EQ(n.substr(0, 12), "<F0100740100") << n;
+                EXPECT_EQ(n.substr(14, 2), "01") << n;
+            }
+        }
     }
 
     void TearDown() override {

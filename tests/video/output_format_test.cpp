@@ -49,8 +49,8 @@ class OutputFormatTest : public SimTest {
     }
 };
 
-/* The take engine and the control link are reached through the engine's
- * hooks; these doubles record the calls. */
+/* The take engine is reached through the engine's hooks; the double
+ * records its calls. */
 static std::vector<std::string> g_calls;
 
 class OutputFormatHookTest : public OutputFormatTest {
@@ -63,28 +63,20 @@ class OutputFormatHookTest : public OutputFormatTest {
             g_calls.push_back("quick take " + std::to_string(type));
             return 1;
         };
-        h.notifyLocal = [](uint32_t dest, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5,
-                           uint8_t b6) {
-            char t[64];
-            snprintf(t, sizeof t, "notify %u %d %d %d %d %d", dest, b2, b3, b4, b5, b6);
-            g_calls.push_back(t);
-        };
         EngineHooks_Install(&h);
     }
 };
 
-TEST_F(OutputFormatHookTest, ChangeRelaysOutTwiceAndReports) {
+TEST_F(OutputFormatHookTest, ChangeRelaysOutTwice) {
+    const std::vector<std::string> twice = {"quick take 1", "quick take 0", "quick take 1",
+                                            "quick take 0"};
     Output_SwitchFormat(0, 10);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"quick take 1", "quick take 0", "quick take 1",
-                                                 "quick take 0", "notify 3 116 1 0 10 1"}));
+    EXPECT_EQ(g_calls, twice);
     g_calls.clear();
     Output_SwitchFormat(0, 10);
-    EXPECT_EQ(g_calls, std::vector<std::string>{"notify 3 116 1 0 10 1"})
-        << "the same format: reported, not laid out";
-    g_calls.clear();
+    EXPECT_TRUE(g_calls.empty()) << "the same format is not laid out again";
     Output_SwitchFormat(0, 4);
-    EXPECT_EQ(g_calls.back(), "notify 3 116 1 0 4 1");
-    EXPECT_EQ(g_calls.size(), 5u);
+    EXPECT_EQ(g_calls, twice);
 }
 
 TEST_F(OutputFormatHookTest, PipPresetPlacesItsWindowsAtTheNewSize) {
