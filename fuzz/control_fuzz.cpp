@@ -10,6 +10,7 @@
  * 8 x (bits 3-5) ms pass so records age and change hands.
  */
 #include "control/channels.h"
+#include "core/clock_gen.h"
 #include "core/fpga.h"
 #include "core/sys.h"
 #include "core/timer.h"
@@ -30,6 +31,12 @@ static void removeRoot() {
     nftw(s_root, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+/* The devices a power-on opened, closed before the board goes. */
+static void closeDevices() {
+    Clock_ResetState();
+    FPGA_ResetState();
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     const char *tmp = getenv("TMPDIR");
     std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/mixcore-fuzz-XXXXXX";
@@ -38,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     atexit(removeRoot);
     sim_start_test(s_root);
     FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
+    atexit(closeDevices);
     /* mixcore's log lines would drown the fuzzer's. */
     if (!freopen("/dev/null", "w", stdout)) abort();
     return 0;
