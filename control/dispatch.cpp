@@ -1,8 +1,8 @@
 /*
  * Dispatch and the families that live in the dispatcher itself: system
  * (device type, board versions, factory defaults, power, the host's bytes,
- * the fan and the temperature), the version queries and the host option byte, and the ignored
- * command 119.
+ * the fan and the temperature), the version queries and the host option
+ * byte, and the ignored command 119.
  *
  * The answer body starts as an echo of the request, so a handler sets only
  * the bytes that carry its data. A sub-command this build does not serve is
@@ -137,17 +137,17 @@ void dispatchSystemCommand() {
         replyPowerState();
         break;
     case 17: replyPowerState(); break;
-    case 33:
-    case 42:
-    case 43:
-    case 44:
-    case 45: fanCommand(request[CF_SUB]); break;
     case 30: /* bytes only the host sets and reads; the autosave stores them */
         GetUserSetting()->host1016 = request[CF_INDEX];
         replyByte(GetUserSetting()->host1016);
         break;
     case 31: replyByte(GetUserSetting()->host1016); break;
+    case 33: fanCommand(33); break;
     case 35: replyByte(GetUserSetting()->host1015); break;
+    case 42:
+    case 43:
+    case 44:
+    case 45: fanCommand(request[CF_SUB]); break;
     default: sendNak(); break;
     }
 }
