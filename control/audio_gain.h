@@ -1,0 +1,40 @@
+/*
+ * The analog inputs' codec gain. MIC1, MIC2 and LINE (audio channels 6..8)
+ * pass through a codec before they reach the FPGA; its gain is set through
+ * the /dev/cs428 driver, one request per change. The factory gain presets
+ * differ between the two audio boards, so the tables are kept here by
+ * audio-board version.
+ */
+#pragma once
+
+#include <cstdint>
+
+enum {
+    AUDIO_FIRST_ANALOG_CHANNEL = 6,
+    AUDIO_ANALOG_CHANNELS = 3,
+    AUDIO_GAIN_PRESETS = 5,
+    AUDIO_CS428_SET_GAIN = 3, /* the driver's ioctl request number, a plain 3 */
+};
+
+/* The request the driver takes: the codec gain byte for one codec channel. */
+struct __attribute__((packed)) AudioCodecGainRequest {
+    uint8_t value;
+    uint8_t reserved; /* 0 */
+    uint8_t channel;  /* codec channel 1..3 (audio channels 6..8) */
+};
+static_assert(sizeof(AudioCodecGainRequest) == 3, "");
+
+/* 1 for the channels that have a codec gain (6, 7, 8). */
+int Audio_IsAnalogChannel(int ch);
+
+/* The byte the driver gets for a stored gain byte: below 128 unchanged,
+ * with the top bit set (127 - g) mod 256. */
+uint8_t Audio_CodecGainByte(uint8_t g);
+
+/* One gain request to /dev/cs428 (opened and closed around it). Prints
+ * "open failed" or "can't mute message" on failure. 0 ok, -1 failed. */
+int Audio_SetCodecGain(uint8_t codec_channel, uint8_t gain);
+
+/* The factory gain values of analog channel ch (6..8) on the audio board of
+ * that version: AUDIO_GAIN_PRESETS bytes, or null for other channels. */
+const uint8_t *Audio_GainPresetTable(uint32_t audio_board_version, int ch);
