@@ -7,6 +7,8 @@
 #include "control/audio_gain.h"
 
 #include "board/board.h"
+#include "control/audio.h"
+#include "core/records.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -58,4 +60,36 @@ int Audio_SetCodecGain(uint8_t codec_channel, uint8_t gain) {
 const uint8_t *Audio_GainPresetTable(uint32_t audio_board_version, int ch) {
     if (!Audio_IsAnalogChannel(ch)) return nullptr;
     return kGainPresets[audio_board_version == 1 ? 1 : 0][ch - AUDIO_FIRST_ANALOG_CHANNEL];
+}
+
+/* A stored preset index outside 0..4 (a damaged record) reads as preset 0,
+ * so it can never index past the five gain values. */
+static uint8_t activePreset(const AudioChannel &c) {
+    return c.gainPreset < AUDIO_GAIN_PRESETS ? c.gainPreset : 0;
+}
+
+void Audio_SetGainPreset(int ch, int preset) {
+    if (ch < 0 || ch >= AUDIO_CHANNELS) return;
+    if (preset < 0 || preset >= AUDIO_GAIN_PRESETS) preset = 0;
+    AudioChannel &c = Audio_Block()->channel[ch];
+    c.gainPreset = uint8_t(preset);
+    Audio_SetAnalogGain(ch, uint8_t(c.gain[preset]));
+}
+
+int Audio_GetGainPreset(int ch) {
+    if (ch < 0 || ch >= AUDIO_CHANNELS) return 0;
+    return Audio_Block()->channel[ch].gainPreset;
+}
+
+void Audio_SetAnalogGain(int ch, uint8_t g) {
+    if (!Audio_IsAnalogChannel(ch)) return;
+    AudioChannel &c = Audio_Block()->channel[ch];
+    c.gain[activePreset(c)] = g;
+    Audio_SetCodecGain(uint8_t(ch - 5), g);
+}
+
+uint8_t Audio_GetAnalogGain(int ch) {
+    if (!Audio_IsAnalogChannel(ch)) return 0;
+    const AudioChannel &c = Audio_Block()->channel[ch];
+    return uint8_t(c.gain[activePreset(c)]);
 }

@@ -38,3 +38,13 @@ int Audio_SetCodecGain(uint8_t codec_channel, uint8_t gain);
 /* The factory gain values of analog channel ch (6..8) on the audio board of
  * that version: AUDIO_GAIN_PRESETS bytes, or null for other channels. */
 const uint8_t *Audio_GainPresetTable(uint32_t audio_board_version, int ch);
+
+/* Preset 0..4 of channel ch 0..8 (above 4 becomes 0), then the preset's
+ * gain value goes to the codec. The getter gives 0 above channel 8. */
+void Audio_SetGainPreset(int ch, int preset);
+int Audio_GetGainPreset(int ch);
+/* Gain value of the active preset of analog channel ch (6..8) := g, and to
+ * the codec; the value stays stored when the request fails. The getter gives 0
+ * for other channels. */
+void Audio_SetAnalogGain(int ch, uint8_t g);
+uint8_t Audio_GetAnalogGain(int ch);

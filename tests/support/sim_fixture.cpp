@@ -3,6 +3,7 @@
  */
 #include "tests/support/sim_fixture.h"
 
+#include "control/audio_mix.h"
 #include "control/channels.h"
 #include "core/clock_gen.h"
 #include "core/fan.h"
@@ -56,6 +57,7 @@ void ResetMixcoreState() {
     Clock_ResetState();
     Fan_ResetState();
     Output_ResetState();
+    Audio_ResetState();
 }
 
 void SimTest::SetUp() {
