@@ -10,6 +10,7 @@
 #include "core/sys.h"
 
 #include "board/board.h"
+#include "control/audio_mix.h"
 #include "control/channels.h"
 #include "control/udp_server.h"
 #include "core/fan.h"
@@ -144,6 +145,7 @@ void Sys_StartPowerOn() {
 
 void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
+    Audio_PowerOnSetup();
     Output_SwitchFormat(0, Output_GetFormat(0));
 }
 
@@ -184,6 +186,7 @@ int Sys_IsUserActive() {
 }
 
 void Sys_PeriodicTasks() {
+    Audio_Poll();
     Fan_Process();
 }
 
