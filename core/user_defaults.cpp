@@ -11,6 +11,7 @@
 
 #include "core/settings.h"
 #include "core/sys.h"
+#include "control/audio_gain.h"
 #include "video/format.h"
 
 #include <cstdio>
@@ -123,18 +124,9 @@ void SetDefaultInputExtra(int input) {
     x.byte3 = 0;
 }
 
-/* Analog gain presets of channels 6, 7 and 8, by audio-board version. */
-static const uint32_t kGainTable[2][3][5] = {
-    {{0x89, 0x0A, 0, 0, 0}, {0xB3, 0x9F, 0, 0, 0}, {0, 0, 0, 0, 0}},
-    {{0x8D, 0x06, 0x83, 0x83, 0x83},
-     {0xAD, 0x99, 0x06, 0x06, 0x06},
-     {0x06, 0x06, 0x06, 0x87, 0x06}},
-};
-
 void SetDefaultAudioSetting() {
     UserSetting &u = us();
     AudioBlock &a = u.pgmAudio;
-    const uint32_t(*gains)[5] = kGainTable[GetAudioBoardVersion() == 1 ? 1 : 0];
     for (int ch = 0; ch < AUDIO_SOURCE_COUNT; ch++) {
         AudioChannel &c = a.channel[ch];
         c.volume = 50;
@@ -149,7 +141,9 @@ void SetDefaultAudioSetting() {
     for (int i = 0; i < 3; i++) {
         AudioChannel &c = a.channel[6 + i];
         c.gainPreset = kAnalogPreset[i];
-        memcpy(c.gain, gains[i], sizeof c.gain);
+        /* The factory gains are the preset table of this audio board. */
+        const uint8_t *preset = Audio_GainPresetTable(GetAudioBoardVersion(), 6 + i);
+        for (int g = 0; g < AUDIO_GAIN_PRESETS; g++) c.gain[g] = preset[g];
     }
     for (int b = 0; b < AUDIO_BUS_COUNT; b++) {
         a.bus[b].volume = 50;
