@@ -7,6 +7,7 @@
 #include "control/effects.h"
 
 #include "core/settings.h"
+#include "video/take_effects.h"
 
 static const uint8_t kEffectModeTable[20] = {4,  5,  1,  2,  3,  6,  7,  8,  9,  10,
                                              11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
@@ -20,6 +21,12 @@ uint8_t effectIndexToMode(uint32_t number) {
 uint8_t effectModeToNumber(uint32_t mode) {
     if (mode > 20) mode %= 20;
     return kEffectIndexTable[mode];
+}
+
+void setEffectByIndex(uint32_t number) {
+    UserSetting *u = GetUserSetting();
+    u->effectMode = effectIndexToMode(number);
+    SetupEffectSwitchMode(u->effectMode);
 }
 
 uint8_t effectModeToIndex() {

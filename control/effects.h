@@ -12,5 +12,8 @@ uint8_t effectIndexToMode(uint32_t number);
 /* Effect mode -> control-link number; a mode above 20 is first taken modulo
  * 20. */
 uint8_t effectModeToNumber(uint32_t mode);
+/* effectMode := the mode of control-link number `number`, loaded into the
+ * FPGA at once. */
+void setEffectByIndex(uint32_t number);
 /* The control-link number of the current effect (UserSetting effectMode). */
 uint8_t effectModeToIndex();

@@ -5,6 +5,10 @@
  */
 #include "video/engine_hooks.h"
 
+#include "control/answers.h"
+#include "video/pvw_pgm.h"
+#include "video/take.h"
+
 static EngineHooks s_hooks;
 
 void EngineHooks_Install(const EngineHooks *hooks) {
@@ -45,14 +49,15 @@ void hook_Media_GetPlacement(uint8_t bus, uint8_t kind, int16_t *x, int16_t *y, 
 void hook_Media_SetPosition(uint8_t bus, uint8_t kind, int16_t x, int16_t y) {
     if (s_hooks.Media_SetPosition) s_hooks.Media_SetPosition(bus, kind, x, y);
 }
+/* The take engine is built: without a double these are its own calls. */
 int hook_applyPreview(uint8_t refreshMedia) {
-    return s_hooks.applyPreview ? s_hooks.applyPreview(refreshMedia) : 0;
+    return s_hooks.applyPreview ? s_hooks.applyPreview(refreshMedia) : applyPreview(refreshMedia);
 }
 int hook_Live_Take(uint8_t type) {
-    return s_hooks.Live_Take ? s_hooks.Live_Take(type) : 0;
+    return s_hooks.Live_Take ? s_hooks.Live_Take(type) : Live_Take(type);
 }
 int hook_Live_QuickTake(uint8_t type) {
-    return s_hooks.Live_QuickTake ? s_hooks.Live_QuickTake(type) : 0;
+    return s_hooks.Live_QuickTake ? s_hooks.Live_QuickTake(type) : Live_QuickTake(type);
 }
 void hook_Live_SetPipMode(uint8_t code) {
     if (s_hooks.Live_SetPipMode) s_hooks.Live_SetPipMode(code);
@@ -67,5 +72,9 @@ void hook_Audio_SetDirty() {
     if (s_hooks.Audio_SetDirty) s_hooks.Audio_SetDirty();
 }
 void hook_notifyLocal(uint32_t dest, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
-    if (s_hooks.notifyLocal) s_hooks.notifyLocal(dest, b2, b3, b4, b5, b6);
+    /* The control answers are built: without a double, the real one. */
+    if (s_hooks.notifyLocal)
+        s_hooks.notifyLocal(dest, b2, b3, b4, b5, b6);
+    else
+        notifyLocal(dest, b2, b3, b4, b5, b6);
 }

@@ -1,0 +1,144 @@
+/*
+ * Transition effects; see take_effects.h.
+ *
+ * The FPGA advances a transition by a fixed step each output frame, so the
+ * steps are what makes a transition take the transition time: a mix runs
+ * 1024 levels, a wipe the travel of its pattern. Both divisions are guarded:
+ * a time or rate of 0 counts as 1, and a wipe lasts at least one frame.
+ */
+#include "video/take_effects.h"
+
+#include "control/effects.h"
+#include "core/fpga_regs.h"
+#include "core/fpga_trans.h"
+#include "core/settings.h"
+#include "video/format.h"
+
+#include <cstdio>
+
+enum : uint32_t {
+    DIP_ON = 0x80000000u,
+    SOFT_BORDER_ON = 32768,
+    STEP_MAX = 1023,
+};
+
+static uint32_t clampStep(uint32_t step) {
+    return step < 1 ? 1 : step > STEP_MAX ? STEP_MAX : step;
+}
+
+/* Vertical rate in whole Hz of the programme output's format. */
+static uint32_t outputRate() {
+    return Format_GetRate(GetUserSetting()->output[0].timing.format);
+}
+
+static uint32_t transitionTime() {
+    return GetUserSetting()->output[0].transitionTime;
+}
+
+static uint32_t isqrt(uint64_t n) {
+    uint64_t r = 0, bit = uint64_t(1) << 62;
+    while (bit > n) bit >>= 2;
+    while (bit) {
+        if (n >= r + bit) {
+            n -= r + bit;
+            r = (r >> 1) + bit;
+        } else {
+            r >>= 1;
+        }
+        bit >>= 2;
+    }
+    return uint32_t(r);
+}
+
+WipeTravel getWipeTravel(uint8_t code, uint32_t W, uint32_t H) {
+    switch (code) {
+    case 1:
+    case 7:
+    case 10:
+    case 11:
+    case 12:
+    case 14: return WipeTravel{W / 2, H / 2};
+    case 13: return WipeTravel{W / 4, H};
+    case 15: {
+        uint64_t w2 = W / 2, h2 = H / 2;
+        uint32_t r = isqrt(w2 * w2 + h2 * h2);
+        return WipeTravel{r, r};
+    }
+    case EFFECT_SOFT_BORDER_A:
+    case EFFECT_SOFT_BORDER_B: return WipeTravel{W + H, W + H};
+    default: return WipeTravel{W, H};
+    }
+}
+
+void SetupEffectSwitchMode(uint8_t code) {
+    printf("SetupEffectSwitchMode=%d\r\n", code);
+    UserSetting *u = GetUserSetting();
+    if (code == EFFECT_SOFT_BORDER_A || code == EFFECT_SOFT_BORDER_B) {
+        FPGA_WriteReg(FPGA_REG_DIP_COLOR, 0);
+        FPGA_WriteReg(FPGA_REG_SOFT_BORDER_A, uint32_t(u->softBorder) + SOFT_BORDER_ON);
+        FPGA_WriteReg(FPGA_REG_SOFT_BORDER_B, (262144u / (uint32_t(u->softBorder) + 1)) & 0xFFFF);
+        FPGA_SetEffectMode(code);
+    } else if (u->effectMode == EFFECT_DIP) {
+        /* The FPGA has no dip code: a mix through the dip colour. */
+        FPGA_SetEffectMode(EFFECT_MIX);
+        FPGA_WriteReg(FPGA_REG_DIP_COLOR, u->dipColor | DIP_ON);
+        FPGA_WriteReg(FPGA_REG_SOFT_BORDER_A, 0);
+    } else {
+        FPGA_WriteReg(FPGA_REG_SOFT_BORDER_A, 0);
+        FPGA_WriteReg(FPGA_REG_DIP_COLOR, 0);
+        FPGA_SetEffectMode(code);
+    }
+}
+
+void setMixStep() {
+    uint32_t R = outputRate(), T = transitionTime();
+    if (R < 1) R = 1;
+    if (T < 1) T = 1;
+    FPGA_SetMixStep(clampStep(1228800u / R / T));
+}
+
+void setWipeSteps() {
+    uint64_t frames = uint64_t(transitionTime()) * outputRate() / 1000;
+    if (frames < 1) frames = 1;
+    WipeTravel t = getWipeTravel(GetUserSetting()->effectMode, GetOutputWidth(), GetOutputHeight());
+    FPGA_SetWipeStepH(clampStep(uint32_t((t.horizontal + frames - 1) / frames)));
+    FPGA_SetWipeStepV(clampStep(uint32_t((t.vertical + frames - 1) / frames)));
+}
+
+void setEffectWindow() {
+    FPGA_SetEffectWindowX(0);
+    FPGA_SetEffectWindowY(0);
+    FPGA_SetEffectWindowWidth(GetOutputWidth());
+    FPGA_SetEffectWindowHeight(GetOutputHeight());
+}
+
+void setupTakeEffect() {
+    UserSetting *u = GetUserSetting();
+    uint32_t T = transitionTime();
+    printf("take effectmode=%d,effectTime=%d\r\n", u->effectMode, int(T));
+    if (T > 9) {
+        SetupEffectSwitchMode(u->effectMode);
+        if (u->effectMode == EFFECT_MIX || u->effectMode == EFFECT_DIP)
+            setMixStep();
+        else
+            setWipeSteps();
+    } else {
+        /* Too short for a wipe to show: always a mix. */
+        SetupEffectSwitchMode(EFFECT_MIX);
+        setMixStep();
+    }
+    setEffectWindow();
+}
+
+uint8_t Live_GetKeyEffect(uint8_t k) {
+    return k < KEY_EFFECT_COUNT ? GetUserSetting()->keyEffect[k] : 0;
+}
+
+int Live_SetKeyEffect(uint8_t k, uint32_t index) {
+    /* keyEffect has four entries; the tail marker of the record follows. */
+    if (k >= KEY_EFFECT_COUNT) return 0;
+    setEffectByIndex(index);
+    UserSetting *u = GetUserSetting();
+    u->keyEffect[k] = u->effectMode;
+    return 1;
+}

@@ -1,0 +1,49 @@
+/*
+ * Transition effects in the FPGA: loading an effect code with its dip
+ * colour or soft border, the step rates that make a transition last the
+ * transition time, the transition window, and the effect assigned to each
+ * of the four effect keys.
+ *
+ * Effect codes are the FPGA's (1..20: 4 cut, 5 mix, 19 dip, 17 and 18 soft
+ * border, the rest wipes); the control link numbers effects differently
+ * (control/effects.h). Main thread only.
+ */
+#pragma once
+
+#include <cstdint>
+
+enum : uint8_t {
+    EFFECT_CUT = 4,
+    EFFECT_MIX = 5,
+    EFFECT_SOFT_BORDER_A = 17,
+    EFFECT_SOFT_BORDER_B = 18,
+    EFFECT_DIP = 19,
+};
+
+enum { KEY_EFFECT_COUNT = 4 };
+
+/* Pixels a wipe of `code` covers over the whole transition at W x H. */
+struct WipeTravel {
+    uint32_t horizontal, vertical;
+};
+WipeTravel getWipeTravel(uint8_t code, uint32_t W, uint32_t H);
+
+/* Loads an effect into the FPGA. A dip is run by the FPGA as a mix with
+ * the dip colour set; which of the two is decided by the stored effectMode. */
+void SetupEffectSwitchMode(uint8_t code);
+/* Register 21 from the transition time and the output frame rate. */
+void setMixStep();
+/* Registers 19 and 20 from the transition time, the frame rate and the
+ * travel of the stored effect. */
+void setWipeSteps();
+/* The whole output as transition window. */
+void setEffectWindow();
+/* The stored effect and its rates; a transition of 9 ms or less is a mix. */
+void setupTakeEffect();
+
+/* Effect code of effect key k (0..3); 0 for any other key. */
+uint8_t Live_GetKeyEffect(uint8_t k);
+/* Makes the effect of control-link number `index` current and assigns it
+ * to key k. A key above 3 has no entry in the stored record and is ignored:
+ * 0, nothing changed. 1 when stored. */
+int Live_SetKeyEffect(uint8_t k, uint32_t index);
