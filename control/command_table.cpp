@@ -6,6 +6,8 @@
  */
 #include "control/command_table.h"
 
+#include "control/cmd_transition.h"
+#include "control/cmd_window.h"
 #include "control/dispatch.h"
 
 #include <array>
@@ -30,10 +32,10 @@ constexpr CommandRow kRows[] = {
     {106, dispatchVersionCommand}, /* versions and the host option byte */
     {115, nullptr},                /* input records: WrInputSetting */
     {116, nullptr},                /* output format, timing, multiview: WrOutputSetting */
-    {117, nullptr},                /* windows, layouts, PIP: WrLayerSetting */
-    {118, nullptr},                /* transition time, sources, safe signal: WrMiscSetting */
+    {117, WrLayerSetting},         /* windows, layouts, PIP: WrLayerSetting */
+    {118, WrMiscSetting},          /* transition time, sources, safe signal: WrMiscSetting */
     {119, dispatchIgnoredCommand}, /* ignored, no answer */
-    {120, nullptr},                /* take, cut, T-bar, effect, fade: WrSwitchSetting */
+    {120, WrSwitchSetting},        /* take, cut, T-bar, effect, fade: WrSwitchSetting */
     {121, nullptr},                /* titles, frame lines: WrTitleSetting */
     {125, nullptr},                /* output fill colour: WrColorSetting */
     {129, nullptr},                /* audio mixer, Bluetooth: WrAudioSetting */
