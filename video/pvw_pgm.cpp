@@ -33,6 +33,9 @@ void reloadPreviewLayers() {
     hook_Live_UpdateSourceBorders();
 }
 
+/* The refresh of the preview logo and still, the re-apply of the preview
+ * keys and the copy kept as the temporary view join with the media, key
+ * and view modules. */
 int applyPreview(uint8_t refreshMedia) {
     reloadPreviewLayers();
     refreshPipState();
@@ -78,6 +81,10 @@ static void pgmWindowsOff() {
     }
 }
 
+/* The output-source switch of output 0 and the media planes of the
+ * programme bus (background picture, still, logo, text) join with their
+ * modules; until then a background picture only clears the programme and
+ * the test pattern changes nothing. */
 void setPgmSafeSignal(uint8_t type, uint8_t port) {
     printf("setPgmSafeSignal type =%d,port=%d\r\n", type, port);
     UserSetting *u = GetUserSetting();

@@ -134,7 +134,8 @@ int TakePreviewToProgram(uint8_t type) {
     else
         runFpgaTake();
     finishTake();
-    /* The selected layer is reported once the buses have settled. */
+    /* The selected layer is reported once the buses have settled; the
+     * source-border redraw re-arms the same timer. */
     Timer_Start(reportLayerSelectedTimer, REPORT_LAYER_MS);
     hook_Audio_SetDirty();
     return 1;
@@ -157,6 +158,7 @@ int Live_QuickTake(uint8_t type) {
     return r;
 }
 
+/* The transition-time key LEDs follow with the key-LED module. */
 void Live_SetEffectTime(uint32_t ms) {
     setTransitionTime(ms);
 }
