@@ -6,6 +6,7 @@
 #include "video/engine_hooks.h"
 
 #include "control/answers.h"
+#include "video/output_format.h"
 #include "video/pvw_pgm.h"
 #include "video/take.h"
 
@@ -63,7 +64,10 @@ void hook_Live_SetPipMode(uint8_t code) {
     if (s_hooks.Live_SetPipMode) s_hooks.Live_SetPipMode(code);
 }
 void hook_View_StoreToUserSetting() {
-    if (s_hooks.View_StoreToUserSetting) s_hooks.View_StoreToUserSetting();
+    if (s_hooks.View_StoreToUserSetting)
+        s_hooks.View_StoreToUserSetting();
+    else
+        View_StoreToUserSetting();
 }
 void hook_Live_UpdateSourceBorders() {
     if (s_hooks.Live_UpdateSourceBorders) s_hooks.Live_UpdateSourceBorders();

@@ -7,8 +7,9 @@
  * the input, the plane off. When a module arrives, its entries give way to
  * direct calls (each hook_X below stands for the call X). Tests install
  * doubles here. The entries of modules that are built (the take engine's
- * applyPreview, Live_Take and Live_QuickTake; notifyLocal of the control
- * answers) make the module's own call when they are empty.
+ * applyPreview, Live_Take and Live_QuickTake; View_StoreToUserSetting of
+ * the output formats; notifyLocal of the control answers) make the
+ * module's own call when they are empty.
  */
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "video/engine_hooks.h"
 #include "video/layers.h"
 #include "video/layout.h"
+#include "video/output_format.h"
 #include "video/take.h"
 #include "video/windows.h"
 
@@ -27,7 +28,7 @@ static bool hasSignal(uint8_t input) {
 }
 
 void reloadPreviewLayers() {
-    hook_View_StoreToUserSetting();
+    View_StoreToUserSetting();
     updatePvwWindows();
     setApplyRouting();
     hook_Live_UpdateSourceBorders();

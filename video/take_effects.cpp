@@ -13,6 +13,7 @@
 #include "core/fpga_trans.h"
 #include "core/settings.h"
 #include "video/format.h"
+#include "video/output_format.h"
 
 #include <cstdio>
 
@@ -28,7 +29,7 @@ static uint32_t clampStep(uint32_t step) {
 
 /* Vertical rate in whole Hz of the programme output's format. */
 static uint32_t outputRate() {
-    return Format_GetRate(GetUserSetting()->output[0].timing.format);
+    return Format_GetRate(Output_GetFormat(0));
 }
 
 static uint32_t transitionTime() {

@@ -138,7 +138,11 @@ TEST_F(OutputFormatTest, SwitchProgramsClockTimingFilesAndRecord) {
         EXPECT_EQ(Output_GetVic(), c.vic);
         EXPECT_EQ(Output_GetFormat(0), c.format);
 
-        std::vector<FpgaWrite> w = fpga_model_writes_since(since);
+        /* The timing registers; the relayout's quick takes write the
+         * transition and layer registers in between. */
+        std::vector<FpgaWrite> w;
+        for (const FpgaWrite &x : fpga_model_writes_since(since))
+            if (x.addr == 0x003 || (x.addr >= 0x080 && x.addr <= 0x08A)) w.push_back(x);
         std::vector<uint16_t> addrs;
         for (const FpgaWrite &x : w) addrs.push_back(x.addr);
         ASSERT_EQ(addrs, order);

@@ -53,7 +53,7 @@ TEST_F(PvwPgmTest, PreviewSourceIsTakenModuloFiveAndSwitchesTheWindowBySignalAnd
         EXPECT_EQ(Sys_IsBusy(), 0u) << c.what;
         /* Preview mode: applied, not taken. */
         EXPECT_EQ(out.find(">>TakePreviewToProgram>>"), std::string::npos) << c.what;
-        EXPECT_TRUE(CalledWith("store view")) << c.what;
+        EXPECT_EQ(U()->userView.pvwLayer[c.w].source, c.source) << c.what << ": view stored";
     }
 }
 

@@ -335,7 +335,7 @@ TEST_F(TakeTest, ApplyProgramsThePreviewWithoutATransition) {
     EXPECT_EQ(Routing(), 6u);
     EXPECT_EQ(V()->pvwLayer[0].source, 2) << "nothing exchanged";
     EXPECT_EQ(U()->pgmLayer[0].source, 3);
-    EXPECT_TRUE(CalledWith("store view"));
+    EXPECT_EQ(U()->userView.pvwLayer[0].source, 2) << "view stored";
     EXPECT_TRUE(CalledWith("audio dirty"));
     EXPECT_NE(Output().find("checkFpgaLayerStable=1"), std::string::npos);
 }
