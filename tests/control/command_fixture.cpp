@@ -21,7 +21,9 @@ static uint8_t inputFormat(uint8_t) {
 void CommandTest::SetUp() {
     ControlTest::SetUp();
     if (IsSkipped()) return;
-    FPGA_Init();
+    /* The link is open already: the rest of the FPGA's start-up. */
+    FPGA_PollVersion(20);
+    FPGA_ResetPulse();
     LoadAllSettings();
     EngineHooks hooks{};
     hooks.Input_GetWidth = inputWidth;
