@@ -6,6 +6,7 @@
 #include "video/engine_hooks.h"
 
 #include "control/answers.h"
+#include "control/audio_mix.h"
 #include "video/output_format.h"
 #include "video/pvw_pgm.h"
 #include "video/take.h"
@@ -73,7 +74,10 @@ void hook_Live_UpdateSourceBorders() {
     if (s_hooks.Live_UpdateSourceBorders) s_hooks.Live_UpdateSourceBorders();
 }
 void hook_Audio_SetDirty() {
-    if (s_hooks.Audio_SetDirty) s_hooks.Audio_SetDirty();
+    if (s_hooks.Audio_SetDirty)
+        s_hooks.Audio_SetDirty();
+    else
+        Audio_SetDirty();
 }
 void hook_notifyLocal(uint32_t dest, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
     /* The control answers are built: without a double, the real one. */

@@ -8,8 +8,8 @@
  * direct calls (each hook_X below stands for the call X). Tests install
  * doubles here. The entries of modules that are built (the take engine's
  * applyPreview, Live_Take and Live_QuickTake; View_StoreToUserSetting of
- * the output formats; notifyLocal of the control answers) make the
- * module's own call when they are empty.
+ * the output formats; Audio_SetDirty of the audio mix; notifyLocal of the
+ * control answers) make the module's own call when they are empty.
  */
 #pragma once
 

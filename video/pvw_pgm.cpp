@@ -7,6 +7,7 @@
  */
 #include "video/pvw_pgm.h"
 
+#include "control/audio_mix.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/sys.h"
@@ -40,7 +41,7 @@ void reloadPreviewLayers() {
 int applyPreview(uint8_t refreshMedia) {
     reloadPreviewLayers();
     refreshPipState();
-    hook_Audio_SetDirty();
+    Audio_SetDirty();
     return 1;
 }
 

@@ -9,6 +9,7 @@
  */
 #include "video/take.h"
 
+#include "control/audio_mix.h"
 #include "core/fpga.h"
 #include "core/fpga_layer.h"
 #include "core/fpga_regs.h"
@@ -137,7 +138,7 @@ int TakePreviewToProgram(uint8_t type) {
     /* The selected layer is reported once the buses have settled; the
      * source-border redraw re-arms the same timer. */
     Timer_Start(reportLayerSelectedTimer, REPORT_LAYER_MS);
-    hook_Audio_SetDirty();
+    Audio_SetDirty();
     return 1;
 }
 

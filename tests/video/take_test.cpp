@@ -6,6 +6,7 @@
  */
 #include "tests/video/engine_fixture.h"
 
+#include "control/audio_mix.h"
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys.h"
@@ -62,6 +63,7 @@ TEST_F(TakeTest, AMixTakeWritesItsSequenceWaitsForDoneAndExchangesTheBuses) {
     V()->selectedLayer = 1;
     U()->pgmSelectedLayer = 0;
     uint32_t start = Sys_GetTickMs();
+    ASSERT_FALSE(Audio_IsDirty());
 
     EXPECT_EQ(Live_Take(TAKE_AUTO), 1);
 
@@ -101,7 +103,7 @@ TEST_F(TakeTest, AMixTakeWritesItsSequenceWaitsForDoneAndExchangesTheBuses) {
     EXPECT_EQ(U()->pgmSelectedLayer, 1);
     EXPECT_EQ(PingPong(), 1u);
     EXPECT_EQ(U()->pingPong, 1);
-    EXPECT_TRUE(CalledWith("audio dirty"));
+    EXPECT_TRUE(Audio_IsDirty()) << "the mix follows the new programme";
 
     /* 50 ms later the selected layer is reported to both listeners. */
     Sys_DelayMs(49);
@@ -336,7 +338,7 @@ TEST_F(TakeTest, ApplyProgramsThePreviewWithoutATransition) {
     EXPECT_EQ(V()->pvwLayer[0].source, 2) << "nothing exchanged";
     EXPECT_EQ(U()->pgmLayer[0].source, 3);
     EXPECT_EQ(U()->userView.pvwLayer[0].source, 2) << "view stored";
-    EXPECT_TRUE(CalledWith("audio dirty"));
+    EXPECT_TRUE(Audio_IsDirty());
     EXPECT_NE(Output().find("checkFpgaLayerStable=1"), std::string::npos);
 }
 
