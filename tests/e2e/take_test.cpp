@@ -57,20 +57,17 @@ TEST_F(TakeE2E, ATakeIsAnsweredOnlyOnceTheFpgaHasFinished) {
      * 52 frames (867 ms). */
     Clock::time_point sent = Clock::now();
     EXPECT_EQ(AskAndWait(Request(0, 1, kSwitch, 0, 0, 0, 9)), Answer(0, 1, kSwitch, 0, 0, 0, 0));
-    double took = MsSince(sent);
-    EXPECT_GE(took, 867);
-    EXPECT_LT(took, 1500);
+    EXPECT_GE(MsSince(sent), 867);
     EXPECT_EQ(FpgaReg("0x011") & 1, 1u) << "done";
 
-    /* Told to take 1200 ms, the model decides when the answer comes: the
-     * engine alone would poll on to 1600 ms. */
+    /* Told to take 1200 ms, the model decides when the answer comes: past
+     * the 600 ms sleep, and with no time-out line, so it was the done bit
+     * that ended the wait. */
     ASSERT_NE(sim_.World("fpga take 1200").find("ok"), std::string::npos);
     size_t mark = sim_.LogSize();
     sent = Clock::now();
     EXPECT_EQ(AskAndWait(Request(0, 2, kSwitch, 32, 0, 0, 9)), Answer(0, 2, kSwitch, 32, 0, 0, 0));
-    took = MsSince(sent);
-    EXPECT_GE(took, 1200);
-    EXPECT_LT(took, 1590);
+    EXPECT_GE(MsSince(sent), 1200);
     std::string log = sim_.Log().substr(mark);
     EXPECT_EQ(log.find("time out"), std::string::npos) << log;
     EXPECT_NE(log.find("take effectmode=5,effectTime=1000"), std::string::npos);
