@@ -6,7 +6,9 @@
  */
 #include "tests/e2e/e2e_fixture.h"
 
+#include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +43,42 @@ TEST_F(AudioE2E, PowerOnRoutesThePortsAndSetsTheCodecGains) {
     EXPECT_EQ(Reg(38), 6ul | 7ul << 8);   /* delay port sources */
     EXPECT_NE(sim_.Log().find("--Audio_SetChannelFactor--output=0x100,Volume=128\r\n"),
               std::string::npos);
+}
+
+/* After a take the next audio poll re-applies the mix: the FPGA model sees
+ * the mix register written after the transition ended. (The 100 ms bound is
+ * shown on the virtual clock by the mixer's unit tests.) */
+TEST_F(AudioE2E, ATakeReappliesTheMixAfterTheTransitionEnds) {
+    UdpPeer peer;
+    ASSERT_TRUE(peer.ok());
+    std::string seq_answer = sim_.World("log");
+    uint64_t since = 0;
+    size_t at = seq_answer.rfind("entry=");
+    if (at != std::string::npos) since = std::stoull(seq_answer.substr(at + 6));
+    ASSERT_TRUE(peer.Send(Request(0, 1, 0x78, 0, 0, 0, 9)));
+    EXPECT_EQ(peer.Recv(3000), Answer(0, 1, 0x78, 0, 0, 0, 0));
+    ASSERT_TRUE(sim_.WaitLog("--Audio_MixChannels--", 1000, 0));
+
+    /* The end of the transition, then the first mix write after it. */
+    long end_tick = -1, mix_tick = -1;
+    for (int tries = 0; tries < 50 && mix_tick < 0; tries++) {
+        std::string log = sim_.World("fpga log since " + std::to_string(since));
+        size_t p = log.find("transition end at tick ");
+        if (p != std::string::npos) {
+            end_tick = std::stol(log.substr(p + strlen("transition end at tick ")));
+            size_t w = log.find(" fpga wr 0x0027 ", p);
+            if (w != std::string::npos) {
+                size_t wl = log.rfind("entry=", w);
+                mix_tick = std::stol(log.substr(log.find(' ', wl) + 1));
+            }
+        }
+        if (mix_tick < 0) usleep(20000);
+    }
+    ASSERT_GE(end_tick, 0) << "the take ran a transition";
+    ASSERT_GE(mix_tick, 0) << "the mix was re-applied after the take";
+    EXPECT_GE(mix_tick, end_tick);
+    RecordProperty("mix_reapplied_ms_after_transition_end", int(mix_tick - end_tick));
+    printf("mix re-applied %ld ms after the transition ended\n", mix_tick - end_tick);
 }
 
 } // namespace
