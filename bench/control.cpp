@@ -96,13 +96,9 @@ BENCHMARK(BM_ParseDispatchAnsweredOnUdp);
 void BM_UdpAnswerLatency(benchmark::State &state) {
     const int kRequests = int(state.range(0));
     std::string why;
-    if (!EnterFreshNetwork(&why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
     SimProcess sim;
-    if (!sim.Start()) {
-        state.SkipWithError(sim.error().c_str());
+    if (!StartInFreshNetwork(&sim, &why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
     UdpPeer peer, l1001(1001), l1002(1002);

@@ -137,13 +137,9 @@ BENCHMARK(BM_WindowUpdate)->Unit(benchmark::kMicrosecond);
 void BM_CutRequestToAnswer(benchmark::State &state) {
     const int kCuts = int(state.range(0));
     std::string why;
-    if (!EnterFreshNetwork(&why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
     SimProcess sim;
-    if (!sim.Start()) {
-        state.SkipWithError(sim.error().c_str());
+    if (!StartInFreshNetwork(&sim, &why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
     UdpPeer peer, l1001(1001), l1002(1002);

@@ -304,3 +304,10 @@ long SimProcess::RssKb() const {
     fclose(f);
     return kb;
 }
+
+bool StartInFreshNetwork(SimProcess *sim, std::string *why) {
+    if (!EnterFreshNetwork(why)) return false;
+    if (sim->Start()) return true;
+    *why = sim->error();
+    return false;
+}

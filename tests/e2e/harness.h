@@ -86,6 +86,10 @@ class SimProcess {
     std::string dir_, root_, log_path_, error_;
 };
 
+/* Enters a fresh network namespace and starts mixcore-sim in it (the
+ * benchmarks' set-up). False with the reason in *why on failure. */
+bool StartInFreshNetwork(SimProcess *sim, std::string *why);
+
 /* The mixcore-sim binary: MIXCORE_SIM_BIN in the environment, else the one
  * the build names. */
 std::string MixcoreSimBinary();
