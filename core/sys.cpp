@@ -13,6 +13,9 @@
 #include "control/audio_mix.h"
 #include "control/channels.h"
 #include "control/udp_server.h"
+#include "control/panel_input.h"
+#include "control/panel_keys.h"
+#include "control/panel_link.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -98,15 +101,19 @@ void Sys_Init() {
     FPGA_Init();
     File_InitDataDir();
     initControlChannels();
+    Panel_Init();
     UARTInit(0);
     UARTInit(1);
     udp_server_init();
     LoadAllSettings();
+    Panel_InitKeyMap();
 }
 
 void Sys_MainLoopTurn() {
     pollControlChannels();
+    Panel_Poll();
     Timer_Poll();
+    Panel_ProcessKeys();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);
 }

@@ -5,6 +5,8 @@
 
 #include "control/audio_mix.h"
 #include "control/channels.h"
+#include "control/panel_input.h"
+#include "control/panel_link.h"
 #include "core/clock_gen.h"
 #include "core/fan.h"
 #include "core/file.h"
@@ -58,6 +60,8 @@ void ResetMixcoreState() {
     Fan_ResetState();
     Output_ResetState();
     Audio_ResetState();
+    Panel_ResetState();
+    Panel_ResetInput();
 }
 
 void SimTest::SetUp() {

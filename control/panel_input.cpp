@@ -1,0 +1,111 @@
+/*
+ * Panel input; see panel_input.h.
+ *
+ * One slot holds the last key event, not a queue: the controller reports a
+ * press and its release at least one main-loop turn apart, and a key is
+ * acted on at its release, so only the newest event matters.
+ */
+#include "control/panel_input.h"
+
+#include "control/panel_fader.h"
+#include "control/panel_keys.h"
+#include "core/sys.h"
+
+#include <cstdio>
+
+static PanelKeyEvent s_last_key;
+static uint32_t s_short_pending;
+static uint32_t s_long_pending;
+static uint32_t s_key_inhibit;
+static uint32_t s_led_inhibit;
+static uint8_t s_a2_byte;
+static uint16_t s_a2_value;
+
+void Panel_ResetInput() {
+    s_last_key = PanelKeyEvent{0, 0, 0};
+    s_short_pending = 0;
+    s_long_pending = 0;
+    s_key_inhibit = 0;
+    s_led_inhibit = 0;
+    s_a2_byte = 0;
+    s_a2_value = 0;
+    Panel_ResetKeyMap();
+    Panel_ResetFaders();
+}
+
+void Panel_OnKeyEvent(uint8_t raw, uint8_t state, uint8_t step) {
+    LogicalKey key = Panel_MapKey(raw);
+    s_last_key = PanelKeyEvent{key, state, step};
+    printf("recv origin_key_value =%d_0x%x, key_value =%d_0x%x,key_state=%d,key_step=%d\r\n", raw,
+           raw, int(key), key, state, step);
+}
+
+PanelKeyEvent Panel_TakeKeyEvent() {
+    PanelKeyEvent ev = s_last_key;
+    s_last_key = PanelKeyEvent{0, 0, 0};
+    return ev;
+}
+
+void Panel_ProcessKeys() {
+    PanelKeyEvent ev = Panel_TakeKeyEvent();
+    if (s_key_inhibit) return;
+    if (ev.state == PANEL_KEY_PRESSED) {
+        s_short_pending = 1;
+        s_long_pending = 0;
+    } else if (ev.state >= PANEL_KEY_LONG_MIN) {
+        s_short_pending = 0;
+        s_long_pending = 1;
+    } else if (ev.state == PANEL_KEY_RELEASED) {
+        printf("shortpress=%d,longpress=%d\r\n", int(s_short_pending), int(s_long_pending));
+        if (s_short_pending) Panel_DispatchKey(ev.key);
+        s_short_pending = 0;
+        s_long_pending = 0;
+    }
+}
+
+void Panel_DispatchKey(LogicalKey key) {
+    Sys_MarkActivity();
+    switch (key) {
+    default: break;
+    }
+}
+
+void Panel_OnAdcEvent(uint8_t channel, uint8_t low, uint8_t high) {
+    uint32_t value = uint32_t(high) << 8 | low;
+    if (s_key_inhibit) return;
+    Audio_OnFader(channel, value);
+    printf("recv Adc[%d] = %d\r\n", channel, int(value));
+}
+
+void Panel_OnSub3Event(uint8_t a, uint8_t b, uint8_t c) {
+    (void)a;
+    (void)b;
+    (void)c;
+}
+
+void Panel_OnEncoderEvent(uint8_t encoder, uint8_t a, uint16_t value) {
+    printf("recv rotraty encoder[%d] = %d_%d\r\n", encoder, a, value);
+}
+
+void Panel_OnA2Event(uint8_t a, uint8_t b, uint8_t c) {
+    s_a2_byte = a;
+    s_a2_value = uint16_t(b | c << 8);
+}
+
+void Panel_GetA2Values(uint8_t *a, uint16_t *value) {
+    if (a) *a = s_a2_byte;
+    if (value) *value = s_a2_value;
+}
+
+void Panel_SetKeyInhibit(uint32_t flag) {
+    s_key_inhibit = flag;
+}
+uint32_t Panel_GetKeyInhibit() {
+    return s_key_inhibit;
+}
+void Panel_SetLedInhibit(uint32_t flag) {
+    s_led_inhibit = flag;
+}
+uint32_t Panel_GetLedInhibit() {
+    return s_led_inhibit;
+}
