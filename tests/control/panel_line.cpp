@@ -1,0 +1,60 @@
+/*
+ * The panel test fixture; see panel_line.h.
+ */
+#include "tests/control/panel_line.h"
+
+#include "board/board.h"
+#include "control/panel_link.h"
+#include "core/serial.h"
+#include "core/sys.h"
+#include "sim/sim.h"
+
+#include <fcntl.h>
+
+namespace {
+
+int g_fd = -1;
+
+void lineSend(const uint8_t *bytes, int len) {
+    if (g_fd >= 0) board_write(g_fd, bytes, size_t(len));
+}
+
+void receivePump() {
+    if (g_fd < 0) return;
+    uint8_t block[4096];
+    ssize_t n;
+    while ((n = board_read(g_fd, block, sizeof block)) > 0) uartDeliverBlock(0, block, int(n));
+}
+
+} // namespace
+
+void PanelTest::SetUp() {
+    SimTest::SetUp();
+    static bool s_pump = false;
+    if (!s_pump) sim_register_pump(receivePump);
+    s_pump = true;
+    g_fd = board_open("/dev/ttyS8", O_RDWR | O_NOCTTY);
+    ASSERT_GE(g_fd, 0);
+    Panel_GetLink(0)->send = lineSend;
+}
+
+void PanelTest::TearDown() {
+    if (g_fd >= 0) board_close(g_fd);
+    g_fd = -1;
+    SimTest::TearDown();
+}
+
+std::string PanelTest::World(const std::string &line) {
+    std::string a = sim_world_command(line);
+    size_t last = a.size() < 2 ? 0 : a.rfind('\n', a.size() - 2) + 1; /* npos + 1 is 0 */
+    EXPECT_EQ(a.compare(last, 2, "ok"), 0) << line << ": " << a;
+    return a;
+}
+
+void PanelTest::Turns(int n) {
+    for (int i = 0; i < n; i++) Sys_MainLoopTurn();
+}
+
+uint64_t PanelTest::NowMs() {
+    return sim_now_us() / 1000;
+}
