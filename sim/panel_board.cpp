@@ -42,14 +42,14 @@ std::string world(const std::vector<std::string> &argv, std::string *out) {
 }
 
 /* Attached at every fresh board rather than at static initialisation, when
- * the serial lines may not be constructed yet. */
+ * the serial lines and the model itself may not be constructed yet. */
 void reset() {
+    panel_model_attach(&kIo);
     sim_register_serial_model(&kLine);
     panel_model_reset();
 }
 
 void register_panel() {
-    panel_model_attach(&kIo);
     sim_register_reset(reset);
     sim_register_pump(panel_model_pump);
     for (const char *noun : {"key", "fader", "enc", "tbar", "take", "panel"})
