@@ -7,6 +7,7 @@
  */
 #include "control/panel_input.h"
 
+#include "control/panel_actions.h"
 #include "control/panel_fader.h"
 #include "control/panel_keys.h"
 #include "core/sys.h"
@@ -60,13 +61,6 @@ void Panel_ProcessKeys() {
         if (s_short_pending) Panel_DispatchKey(ev.key);
         s_short_pending = 0;
         s_long_pending = 0;
-    }
-}
-
-void Panel_DispatchKey(LogicalKey key) {
-    Sys_MarkActivity();
-    switch (key) {
-    default: break;
     }
 }
 

@@ -33,8 +33,7 @@ void Panel_OnKeyEvent(uint8_t raw, uint8_t state, uint8_t step);
 PanelKeyEvent Panel_TakeKeyEvent();
 /* Main loop: the short/long press decision. */
 void Panel_ProcessKeys();
-/* Runs a logical key's action. */
-void Panel_DispatchKey(LogicalKey key);
+/* (Panel_DispatchKey, the key actions, are in panel_actions.h.) */
 
 void Panel_OnAdcEvent(uint8_t channel, uint8_t low, uint8_t high);
 void Panel_OnSub3Event(uint8_t a, uint8_t b, uint8_t c);

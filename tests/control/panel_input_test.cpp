@@ -2,6 +2,7 @@
  * Panel input: the key maps, the press decision of the main loop, the fader
  * tables with the shift flag, and the inhibit flags.
  */
+#include "control/panel_actions.h"
 #include "control/panel_fader.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
@@ -186,4 +187,65 @@ TEST_F(PanelInputTest, InhibitedFadersChangeNothing) {
     size_t mark = Output().size();
     Panel_OnAdcEvent(4, 0x00, 0x03);
     EXPECT_EQ(Output().find("recv Adc", mark), std::string::npos);
+}
+
+TEST_F(PanelInputTest, LayerKeysShowHideAndSelectWindows) {
+    struct Case {
+        int w, a, b;
+        uint32_t sel;
+        int a_after, b_after;
+        uint32_t sel_after;
+        int changed;
+    } cases[] = {
+        /* hidden window: shown and selected */
+        {0, 0, 0, 0, 1, 0, 0, 1},
+        {1, 1, 0, 0, 1, 1, 1, 1},
+        {0, 0, 1, 1, 1, 1, 0, 1},
+        {1, 0, 0, 3, 0, 1, 1, 1}, /* from a media plane */
+        /* shown and selected: hidden, the other selected when shown */
+        {0, 1, 1, 0, 0, 1, 1, 1},
+        {1, 1, 1, 1, 1, 0, 0, 1},
+        {0, 1, 0, 0, 0, 0, 0, 1}, /* A alone: none shown, selection stays A */
+        {1, 0, 1, 1, 0, 0, 1, 1},
+        /* shown, not selected: selected only */
+        {0, 1, 1, 1, 1, 1, 0, 0},
+        {1, 1, 1, 0, 1, 1, 1, 0},
+        {0, 1, 0, 4, 1, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        PanelLayerChange r = Panel_DecideLayerKey(c.w, c.a, c.b, c.sel);
+        std::string what = "w" + std::to_string(c.w) + " a" + std::to_string(c.a) + " b" +
+                           std::to_string(c.b) + " sel" + std::to_string(c.sel);
+        EXPECT_EQ(r.a_on, c.a_after) << what;
+        EXPECT_EQ(r.b_on, c.b_after) << what;
+        EXPECT_EQ(r.selected, c.sel_after) << what;
+        EXPECT_EQ(r.changed, c.changed) << what;
+    }
+}
+
+TEST_F(PanelInputTest, MediaKeysCycleOffOnSelected) {
+    int select = -1;
+    EXPECT_EQ(Panel_DecideMediaKey(0, 0, &select), 1);
+    EXPECT_EQ(select, 1);
+    EXPECT_EQ(Panel_DecideMediaKey(1, 0, &select), 1) << "on, not selected: stays on";
+    EXPECT_EQ(select, 1);
+    EXPECT_EQ(Panel_DecideMediaKey(1, 1, &select), 0);
+    EXPECT_EQ(select, 0) << "turned off: a shown window is selected";
+}
+
+TEST_F(PanelInputTest, ProgrammeSourceKeysPickTheWindowByPipMode) {
+    struct Case {
+        uint32_t m, sel;
+        int window, pgm_sel, full;
+    } cases[] = {
+        {1, 0, 0, -1, 0},  {9, 1, 1, -1, 0},  {18, 0, 0, -1, 0}, {18, 3, 1, 1, 0}, {5, 2, 1, 1, 0},
+        {16, 1, 0, -1, 0}, {17, 0, 1, -1, 0}, {0, 1, 0, 0, 1},   {19, 0, 0, 0, 1}, {10, 1, 0, 0, 1},
+        {15, 0, 0, 0, 1},  {20, 1, 0, 0, 1},  {255, 0, 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        int pgm_sel = 99, full = 99;
+        EXPECT_EQ(Panel_PgmSourceWindow(c.m, c.sel, &pgm_sel, &full), c.window) << c.m;
+        EXPECT_EQ(pgm_sel, c.pgm_sel) << c.m << "/" << c.sel;
+        EXPECT_EQ(full, c.full) << c.m;
+    }
 }
