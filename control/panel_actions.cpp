@@ -3,9 +3,26 @@
  */
 #include "control/panel_actions.h"
 
+#include "core/settings.h"
 #include "core/sys.h"
+#include "video/engine_hooks.h"
+#include "video/layout.h"
+#include "video/windows.h"
 
 #include <cstdio>
+
+enum {
+    KEY_PIP_FIRST = 75,
+    KEY_PIP_LAST = 79,
+    KEY_FULL_SCREEN = 80,
+    KEY_PIP_SIX = 81,
+    KEY_LAYER_A = 83,
+    KEY_LAYER_B = 84,
+    KEY_CUT = 104,
+    KEY_PVW_SOURCE_FIRST = 105,
+    KEY_PVW_SOURCE_LAST = 109,
+    KEY_AUTO = 114,
+};
 
 PanelLayerChange Panel_DecideLayerKey(int w, int a_on, int b_on, uint32_t selected) {
     int on[2] = {a_on ? 1 : 0, b_on ? 1 : 0};
@@ -51,9 +68,60 @@ int Panel_PgmSourceWindow(uint32_t m, uint32_t selected, int *pgm_selected, int 
     return 0;
 }
 
+static int isPreviewMode() {
+    return GetUserSetting()->previewMode != 0;
+}
+
+/* PIP presets 1..6: a media plane selected gives way to window B. */
+static void Panel_PipKey(uint8_t n) {
+    ViewSetting *view = GetViewSetting();
+    if (view->selectedLayer > 1) view->selectedLayer = 1;
+    hook_Live_SetPipMode(n);
+    report_layer_selected(view->selectedLayer);
+}
+
+static void Panel_LayerKey(uint8_t w) {
+    ViewSetting *view = GetViewSetting();
+    int a = Live_IsWindowInPipMode(0, 0), b = Live_IsWindowInPipMode(0, 1);
+    printf("layer on off = %d,%d,sel=%d\r\n", a, b, view->selectedLayer);
+    PanelLayerChange c = Panel_DecideLayerKey(w, a, b, view->selectedLayer);
+    uint8_t mode = Live_PipModeFromFlags(uint8_t(c.a_on | c.b_on << 1));
+    printf("layer on off = %d,%d,sel=%d,pip_mode=%d\r\n", c.a_on, c.b_on, int(c.selected), mode);
+    view->selectedLayer = uint8_t(c.selected);
+    if (c.changed) {
+        hook_Live_SetPipMode(mode);
+    } else {
+        hook_Live_UpdateSourceBorders();
+    }
+}
+
+/* With no window shown, a preview source key brings window A up full
+ * screen on that input. */
+static void Panel_PvwSourceKey(uint8_t input) {
+    ViewSetting *view = GetViewSetting();
+    if (view->pvwMix.pipMode == PIP_NONE) {
+        view->pvwLayer[0].source = input;
+        Live_SetLayout(0, LAYOUT_FULL_SCREEN);
+    }
+}
+
 void Panel_DispatchKey(LogicalKey key) {
     Sys_MarkActivity();
-    switch (key) {
-    default: break;
+    if (key >= KEY_PIP_FIRST && key <= KEY_PIP_LAST) {
+        Panel_PipKey(uint8_t(key - KEY_PIP_FIRST + 1));
+    } else if (key == KEY_PIP_SIX) {
+        Panel_PipKey(6);
+    } else if (key == KEY_FULL_SCREEN) {
+        uint8_t sel = GetViewSetting()->selectedLayer;
+        Live_SetLayout(sel, LAYOUT_FULL_SCREEN);
+        report_layer_selected(sel);
+    } else if (key == KEY_LAYER_A || key == KEY_LAYER_B) {
+        Panel_LayerKey(uint8_t(key - KEY_LAYER_A));
+    } else if (key >= KEY_PVW_SOURCE_FIRST && key <= KEY_PVW_SOURCE_LAST) {
+        Panel_PvwSourceKey(uint8_t(key - KEY_PVW_SOURCE_FIRST));
+    } else if (key == KEY_CUT) {
+        if (isPreviewMode()) hook_Live_QuickTake(0);
+    } else if (key == KEY_AUTO) {
+        if (isPreviewMode()) hook_Live_Take(0);
     }
 }

@@ -11,6 +11,7 @@
 #include "control/panel_fader.h"
 #include "control/panel_keys.h"
 #include "core/sys.h"
+#include "video/engine_hooks.h"
 
 #include <cstdio>
 
@@ -21,6 +22,11 @@ static uint32_t s_key_inhibit;
 static uint32_t s_led_inhibit;
 static uint8_t s_a2_byte;
 static uint16_t s_a2_value;
+
+/* Both loopback listeners hear every panel event. */
+static void notifyListeners(uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
+    hook_notifyLocal(3, b2, b3, b4, b5, b6);
+}
 
 void Panel_ResetInput() {
     s_last_key = PanelKeyEvent{0, 0, 0};
@@ -37,6 +43,7 @@ void Panel_ResetInput() {
 void Panel_OnKeyEvent(uint8_t raw, uint8_t state, uint8_t step) {
     LogicalKey key = Panel_MapKey(raw);
     s_last_key = PanelKeyEvent{key, state, step};
+    notifyListeners(0x22, 1, uint8_t(key), state, step);
     printf("recv origin_key_value =%d_0x%x, key_value =%d_0x%x,key_state=%d,key_step=%d\r\n", raw,
            raw, int(key), key, state, step);
 }
@@ -66,24 +73,25 @@ void Panel_ProcessKeys() {
 
 void Panel_OnAdcEvent(uint8_t channel, uint8_t low, uint8_t high) {
     uint32_t value = uint32_t(high) << 8 | low;
+    notifyListeners(0x22, 2, channel, low, high);
     if (s_key_inhibit) return;
     Audio_OnFader(channel, value);
     printf("recv Adc[%d] = %d\r\n", channel, int(value));
 }
 
 void Panel_OnSub3Event(uint8_t a, uint8_t b, uint8_t c) {
-    (void)a;
-    (void)b;
-    (void)c;
+    notifyListeners(0x22, 3, a, b, c);
 }
 
 void Panel_OnEncoderEvent(uint8_t encoder, uint8_t a, uint16_t value) {
     printf("recv rotraty encoder[%d] = %d_%d\r\n", encoder, a, value);
+    notifyListeners(0x22, uint8_t(4 + encoder), a, uint8_t(value), 0);
 }
 
 void Panel_OnA2Event(uint8_t a, uint8_t b, uint8_t c) {
     s_a2_byte = a;
     s_a2_value = uint16_t(b | c << 8);
+    notifyListeners(0xA2, 0x18, a, b, c);
 }
 
 void Panel_GetA2Values(uint8_t *a, uint16_t *value) {

@@ -1,0 +1,169 @@
+/*
+ * Key actions, take frames and the panel's loopback notifications, seen
+ * through the engine's hooks (the take engine and the PIP entry are
+ * doubles here).
+ */
+#include "control/panel_actions.h"
+#include "control/panel_input.h"
+#include "control/panel_keys.h"
+#include "control/panel_link.h"
+#include "core/settings.h"
+#include "core/sys.h"
+#include "tests/control/panel_line.h"
+#include "video/engine_hooks.h"
+#include "video/layout.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+std::string call(const char *name, std::initializer_list<int> args) {
+    std::string s = name;
+    for (int a : args) s += " " + std::to_string(a);
+    return s;
+}
+
+void recNotify(uint32_t d, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
+    g_calls.push_back(call("notify", {int(d), b2, b3, b4, b5, b6}));
+}
+int recTake(uint8_t t) {
+    g_calls.push_back(call("take", {t}));
+    return 1;
+}
+int recQuickTake(uint8_t t) {
+    g_calls.push_back(call("quicktake", {t}));
+    return 1;
+}
+void recSetPipMode(uint8_t code) {
+    g_calls.push_back(call("pip", {code}));
+}
+void recBorders() {
+    g_calls.push_back("borders");
+}
+
+} // namespace
+
+class PanelActionsTest : public PanelTest {
+  protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        EngineHooks h{};
+        h.notifyLocal = recNotify;
+        h.Live_Take = recTake;
+        h.Live_QuickTake = recQuickTake;
+        h.Live_SetPipMode = recSetPipMode;
+        h.Live_UpdateSourceBorders = recBorders;
+        EngineHooks_Install(&h);
+        g_calls.clear();
+    }
+    /* Calls since the last look. */
+    std::vector<std::string> Calls() {
+        std::vector<std::string> c;
+        c.swap(g_calls);
+        return c;
+    }
+    void Frame(std::vector<int> b) {
+        uint8_t body[8] = {};
+        for (size_t i = 0; i < b.size() && i < 8; i++) body[i] = uint8_t(b[i]);
+        Panel_OnFrame(Panel_GetLink(0), body);
+    }
+    using V = std::vector<std::string>;
+};
+
+TEST_F(PanelActionsTest, EventsAreReportedToBothListeners) {
+    SetMainBoardVersion(1);
+    Panel_InitKeyMap();
+    Frame({0, 1, 0x22, 1, 5, 1, 7});
+    EXPECT_EQ(Calls(), V({"notify 3 34 1 7 1 7"})) << "the logical key is reported";
+    Frame({0, 1, 0x22, 2, 3, 0xBC, 2});
+    Frame({0, 1, 0x22, 3, 1, 2, 3});
+    Frame({0, 1, 0x22, 4, 9, 0x2C, 1});
+    Frame({0, 1, 0x22, 5, 2, 7, 9});
+    Frame({0, 1, 0xA2, 0x18, 4, 0x34, 0x12});
+    EXPECT_EQ(Calls(), V({"notify 3 34 2 3 188 2", "notify 3 34 3 1 2 3", "notify 3 34 4 9 44 0",
+                          "notify 3 34 5 2 7 0", "notify 3 162 24 4 52 18"}));
+    Panel_SetKeyInhibit(1);
+    Frame({0, 1, 0x22, 2, 3, 0, 1});
+    EXPECT_EQ(Calls(), V({"notify 3 34 2 3 0 1"})) << "an inhibited fader is still reported";
+    Frame({0, 1, 0x22, 9, 0, 0, 0});
+    Frame({0, 1, 0xA2, 0x17, 0, 0, 0});
+    EXPECT_EQ(Calls(), V());
+}
+
+TEST_F(PanelActionsTest, TakeFramesRunTakes) {
+    struct Case {
+        std::vector<int> body;
+        V calls;
+    } cases[] = {
+        {{0, 1, 0x78, 0, 0, 0, 0}, {"take 0"}}, {{0, 1, 0x78, 0, 1, 0, 0}, {"take 1"}},
+        {{0, 1, 0x78, 0, 3, 0, 0}, {"take 3"}}, {{0, 1, 0x78, 0, 3, 1, 0}, {"quicktake 3"}},
+        {{0, 1, 0x78, 0, 0, 255, 0}, {}},       {{0, 1, 0x78, 1, 0, 0, 0}, {}},
+    };
+    for (const Case &c : cases) {
+        Frame(c.body);
+        EXPECT_EQ(Calls(), c.calls) << c.body[3] << "/" << c.body[4] << "/" << c.body[5];
+    }
+}
+
+TEST_F(PanelActionsTest, CutAndAutoOnlyInPreviewMode) {
+    GetUserSetting()->previewMode = 0;
+    Panel_DispatchKey(104);
+    Panel_DispatchKey(114);
+    EXPECT_EQ(Calls(), V());
+    GetUserSetting()->previewMode = 1;
+    Panel_DispatchKey(104);
+    Panel_DispatchKey(114);
+    EXPECT_EQ(Calls(), V({"quicktake 0", "take 0"}));
+}
+
+TEST_F(PanelActionsTest, LayerKeysSetThePreviewPipMode) {
+    ViewSetting *view = GetViewSetting();
+    struct Case {
+        uint8_t pip, sel;
+        LogicalKey key;
+        V calls;
+        uint8_t sel_after;
+    } cases[] = {
+        {PIP_A_ONLY, 0, 83, {"pip 19"}, 0}, /* A hidden, selection stays A */
+        {PIP_A_ONLY, 0, 84, {"pip 18"}, 1}, {PIP_BOTH, 0, 83, {"pip 17"}, 1},
+        {PIP_BOTH, 0, 84, {"borders"}, 1},                             /* select B only */
+        {PIP_NONE, 3, 84, {"pip 17"}, 1},   {5, 1, 84, {"pip 16"}, 0}, /* a preset shows both */
+    };
+    for (const Case &c : cases) {
+        view->pvwMix.pipMode = c.pip;
+        view->selectedLayer = c.sel;
+        Panel_DispatchKey(c.key);
+        EXPECT_EQ(Calls(), c.calls) << int(c.pip) << "/" << int(c.sel) << "/" << c.key;
+        EXPECT_EQ(view->selectedLayer, c.sel_after) << int(c.pip) << "/" << c.key;
+    }
+}
+
+TEST_F(PanelActionsTest, PipKeysSelectWindowBOverAMediaPlane) {
+    ViewSetting *view = GetViewSetting();
+    view->selectedLayer = 3;
+    Panel_DispatchKey(75);
+    EXPECT_EQ(Calls(), V({"pip 1", "notify 3 117 27 0 1 0"}));
+    EXPECT_EQ(view->selectedLayer, 1);
+    view->selectedLayer = 0;
+    Panel_DispatchKey(81);
+    Panel_DispatchKey(79);
+    EXPECT_EQ(Calls(), V({"pip 6", "notify 3 117 27 0 0 0", "pip 5", "notify 3 117 27 0 0 0"}));
+}
+
+TEST_F(PanelActionsTest, PreviewSourceKeyWithNothingShownBringsWindowAUp) {
+    ViewSetting *view = GetViewSetting();
+    view->pvwMix.pipMode = PIP_NONE;
+    Panel_DispatchKey(107);
+    EXPECT_EQ(view->pvwLayer[0].source, 2);
+    EXPECT_EQ(Calls(), V({"pip 16"}));
+}
+
+TEST_F(PanelActionsTest, KeysWithoutAnActionDoNothing) {
+    for (LogicalKey key : {0u, 6u, 19u, 60u, 123u, 124u, 160u, 200u, 255u, 1000u}) {
+        Panel_DispatchKey(key);
+        EXPECT_EQ(Calls(), V()) << key;
+    }
+}
