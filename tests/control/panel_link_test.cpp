@@ -412,3 +412,22 @@ TEST_F(PanelLinkTest, FramesAreDispatchedByCommandAndSubCommand) {
     EXPECT_EQ(v, 0x1234);
     EXPECT_EQ(Panel_TakeKeyEvent().key, 7u) << "raw key 5 is logical 7 on version 1";
 }
+
+TEST_F(PanelLinkTest, RandomBytesNeverDerailTheParser) {
+    uint32_t seed = 12345;
+    for (int round = 0; round < 20; round++) {
+        LocalLink l;
+        for (int i = 0; i < 5000; i++) {
+            seed = seed * 1103515245u + 12345u;
+            uint8_t c = uint8_t(seed >> 16);
+            /* Lean towards the characters the parser acts on. */
+            if ((seed & 7) == 0) c = "<F>"[(seed >> 8) % 3];
+            PanelLink_ParseByte(&l.link, c);
+            ASSERT_LE(l.link.state, PANEL_PARSE_END);
+        }
+        size_t before = g_frames.size();
+        EXPECT_EQ(l.feed("<F00aa220105010000>"), 1) << round;
+        ASSERT_EQ(g_frames.size(), before + 1);
+        EXPECT_EQ(g_frames.back(), body({0, 0xAA, 0x22, 1, 5, 1, 0, 0}));
+    }
+}
