@@ -245,3 +245,18 @@ TEST_F(PanelModelTest, RecordsMixcoresControlAnswers) {
     World("panel rx clear");
     EXPECT_EQ(World("panel rx"), "ok\n");
 }
+
+TEST_F(PanelModelTest, ArmedFaultsLoseAnswers) {
+    EXPECT_EQ(World("fail panel query 1").substr(0, 2), "ok");
+    Write(frame('T', {0, 1, 0x24, 1, 1, 1, 1}));
+    EXPECT_NE(Read(), "") << "only queries are hit";
+    Write(frame('T', {0, 2, 0x68, 1, 0, 0, 0}));
+    EXPECT_EQ(Read(), "");
+    Write(frame('T', {0, 3, 0x68, 1, 0, 0, 0}));
+    EXPECT_EQ(Read(), frame('F', {0, 3, 0x68, 1, 0x41, 0x02, 0}));
+    EXPECT_EQ(World("fail panel noanswer 2").substr(0, 2), "ok");
+    Write(frame('T', {0, 4, 0x24, 1, 1, 1, 1}));
+    Write(frame('T', {0, 5, 0x24, 1, 1, 1, 1}));
+    Write(frame('T', {0, 6, 0x24, 1, 1, 1, 1}));
+    EXPECT_EQ(Read(), frame('F', {0, 6, 0x24, 1, 1, 1, 1}));
+}
