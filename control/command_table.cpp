@@ -20,7 +20,7 @@ struct CommandRow {
 };
 
 constexpr CommandRow kRows[] = {
-    {34, nullptr},                 /* panel events from a peer, key and LED inhibit */
+    {34, dispatchPanelCommand},    /* panel events from a peer, key and LED inhibit */
     {36, nullptr},                 /* key LED colour, set */
     {37, nullptr},                 /* key LED colour, read */
     {38, nullptr},                 /* LED table: factory colours, brightness, state */
@@ -51,7 +51,7 @@ constexpr CommandRow kRows[] = {
     {146, nullptr},                /* picture and text planes: WrMediaSetting */
     {154, nullptr},                /* firmware update: Update_HandleUpgradeCommand */
     {160, nullptr},                /* captions */
-    {162, nullptr},                /* the panel's T-bar state */
+    {162, dispatchPanelA2Command}, /* the panel's T-bar state */
     {240, nullptr},                /* long write: WrLongWrite */
     {241, nullptr},                /* long read: WrLongRead */
 };

@@ -2,7 +2,9 @@
  * Dispatch and the families that live in the dispatcher itself: system
  * (device type, board versions, factory defaults, power, the host's bytes,
  * the fan and the temperature), the version queries and the host option
- * byte, and the ignored command 119.
+ * byte, the ignored command 119, and the panel's: events injected by a
+ * peer, the inhibit flags, the ADC and version queries and the last 0xA2
+ * event.
  *
  * The answer body starts as an echo of the request, so a handler sets only
  * the bytes that carry its data. A sub-command this build does not serve is
@@ -15,6 +17,8 @@
 #include "control/command_table.h"
 #include "control/control_frame.h"
 #include "core/fan.h"
+#include "control/panel_input.h"
+#include "control/panel_link.h"
 #include "core/settings.h"
 #include "core/sys.h"
 
@@ -107,6 +111,33 @@ static void fanCommand(uint8_t sub) {
     }
 }
 
+/* A panel query that timed out is refused: a dead panel must not read as
+ * an ADC value of 0 or as calibrated. */
+static void replyAdc(uint8_t channel) {
+    int answered = 0;
+    uint32_t v = Panel_ReadAdc(0, channel, &answered);
+    if (!answered) {
+        sendNak();
+        return;
+    }
+    uint8_t *answer = Control_GetAnswer();
+    answer[CF_VALUE_LO] = uint8_t(v);
+    answer[CF_VALUE_HI] = uint8_t(v >> 8);
+    sendReply();
+}
+
+static void calibrateAdc(uint8_t channel, uint8_t step) {
+    if (step > 1) {
+        sendNak();
+        return;
+    }
+    int answered = 0;
+    uint32_t v = Panel_CalibrateAdc(0, channel, step, &answered);
+    printf("---step %d  adc[%d] value = 0x%x\r\n", step, channel, v);
+    int failed = !answered || (step == 1 && v == 0xFFFFFF);
+    sendAckOrNak(failed ? CONTROL_NAK : CONTROL_ACK);
+}
+
 void dispatchSystemCommand() {
     const uint8_t *request = Control_GetRequest();
     uint8_t *answer = Control_GetAnswer();
@@ -148,6 +179,9 @@ void dispatchSystemCommand() {
     case 43:
     case 44:
     case 45: fanCommand(request[CF_SUB]); break;
+    case 85:
+    case 87: replyAdc(request[CF_INDEX]); break;
+    case 86: calibrateAdc(request[CF_INDEX], request[CF_VALUE_LO]); break;
     default: sendNak(); break;
     }
 }
@@ -162,6 +196,13 @@ void dispatchVersionCommand() {
         answer[CF_VALUE_HI] = 0;
         sendReply();
         break;
+    case 9: { /* the panel controller's firmware; 0 when it does not answer */
+        uint32_t v = Panel_GetVersion(0);
+        answer[CF_VALUE_LO] = uint8_t(v);
+        answer[CF_VALUE_HI] = uint8_t(v >> 8);
+        sendReply();
+        break;
+    }
     case 22: /* host option byte: the host hears first, the file is written after */
         GetUserPref()->hostOption = request[CF_INDEX];
         sendAck();
@@ -176,3 +217,47 @@ void dispatchVersionCommand() {
 }
 
 void dispatchIgnoredCommand() {}
+
+static void replyInhibits() {
+    uint8_t *answer = Control_GetAnswer();
+    answer[CF_VALUE_LO] = uint8_t(Panel_GetKeyInhibit());
+    answer[CF_VALUE_HI] = uint8_t(Panel_GetLedInhibit());
+    sendReply();
+}
+
+void dispatchPanelCommand() {
+    const uint8_t *r = Control_GetRequest();
+    uint16_t value = uint16_t(r[CF_VALUE_LO] | r[CF_VALUE_HI] << 8);
+    switch (r[CF_SUB]) {
+    case 0:
+        Panel_SendCommand(0, 34, 0, 0, 0, 0);
+        sendAck();
+        break;
+    /* Injected panel events are not answered: the listeners hear them. */
+    case 1:
+        printf("rs232command_recv_key\r");
+        Panel_OnKeyEvent(r[CF_INDEX], r[CF_VALUE_LO], r[CF_VALUE_HI]);
+        break;
+    case 2: Panel_OnAdcEvent(r[CF_INDEX], r[CF_VALUE_LO], r[CF_VALUE_HI]); break;
+    case 3: Panel_OnSub3Event(r[CF_INDEX], r[CF_VALUE_LO], r[CF_VALUE_HI]); break;
+    case 4: Panel_OnEncoderEvent(0, r[CF_INDEX], value); break;
+    case 5: Panel_OnEncoderEvent(1, r[CF_INDEX], value); break;
+    case 6:
+        Panel_SetKeyInhibit(r[CF_VALUE_LO]);
+        Panel_SetLedInhibit(r[CF_VALUE_HI]);
+        replyInhibits();
+        break;
+    case 7: replyInhibits(); break;
+    default: sendNak(); break;
+    }
+}
+
+void dispatchPanelA2Command() {
+    if (Control_GetRequest()[CF_SUB] != 24) return;
+    uint8_t *answer = Control_GetAnswer();
+    uint16_t v = Panel_GetA2Value();
+    answer[CF_INDEX] = Panel_GetA2Byte();
+    answer[CF_VALUE_LO] = uint8_t(v);
+    answer[CF_VALUE_HI] = uint8_t(v >> 8);
+    sendReply();
+}

@@ -12,3 +12,5 @@ void dispatchCommand();
 void dispatchSystemCommand();  /* 104 */
 void dispatchVersionCommand(); /* 106 */
 void dispatchIgnoredCommand(); /* 119 */
+void dispatchPanelCommand();   /* 34 */
+void dispatchPanelA2Command(); /* 162 */

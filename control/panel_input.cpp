@@ -11,7 +11,7 @@
 #include "control/panel_fader.h"
 #include "control/panel_keys.h"
 #include "core/sys.h"
-#include "video/engine_hooks.h"
+#include "control/answers.h"
 
 #include <cstdio>
 
@@ -25,7 +25,7 @@ static uint16_t s_a2_value;
 
 /* Both loopback listeners hear every panel event. */
 static void notifyListeners(uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
-    hook_notifyLocal(3, b2, b3, b4, b5, b6);
+    notifyLocal(3, b2, b3, b4, b5, b6);
 }
 
 void Panel_ResetInput() {
@@ -94,9 +94,11 @@ void Panel_OnA2Event(uint8_t a, uint8_t b, uint8_t c) {
     notifyListeners(0xA2, 0x18, a, b, c);
 }
 
-void Panel_GetA2Values(uint8_t *a, uint16_t *value) {
-    if (a) *a = s_a2_byte;
-    if (value) *value = s_a2_value;
+uint8_t Panel_GetA2Byte() {
+    return s_a2_byte;
+}
+uint16_t Panel_GetA2Value() {
+    return s_a2_value;
 }
 
 void Panel_SetKeyInhibit(uint32_t flag) {

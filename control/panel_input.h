@@ -40,7 +40,8 @@ void Panel_OnSub3Event(uint8_t a, uint8_t b, uint8_t c);
 void Panel_OnEncoderEvent(uint8_t encoder, uint8_t a, uint16_t value);
 void Panel_OnA2Event(uint8_t a, uint8_t b, uint8_t c);
 /* The last 0xA2 sub 0x18 event: its byte and its 16-bit value. */
-void Panel_GetA2Values(uint8_t *a, uint16_t *value);
+uint8_t Panel_GetA2Byte();
+uint16_t Panel_GetA2Value();
 
 void Panel_SetKeyInhibit(uint32_t flag);
 uint32_t Panel_GetKeyInhibit();

@@ -9,6 +9,7 @@
  */
 #include "control/panel_link.h"
 
+#include "control/control_frame.h"
 #include "control/panel_input.h"
 #include "core/serial.h"
 #include "core/sys.h"
@@ -38,19 +39,6 @@ void PanelLink_Init(PanelLink *link, PanelFrameFunc on_frame, PanelSendFunc send
     pipe_init(&link->ring, buffer, size);
 }
 
-/* A character that is no hexadecimal digit counts as 0: a damaged digit gives
- * a wrong byte rather than a lost frame. */
-static uint8_t hexDigit(char c) {
-    if (c >= '0' && c <= '9') return uint8_t(c - '0');
-    if (c >= 'a' && c <= 'f') return uint8_t(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return uint8_t(c - 'A' + 10);
-    return 0;
-}
-
-static uint8_t hexPair(const char *two) {
-    return uint8_t(hexDigit(two[0]) << 4 | hexDigit(two[1]));
-}
-
 int PanelLink_ParseByte(PanelLink *link, uint8_t c) {
     if (c == '<') link->state = PANEL_PARSE_IDLE;
     switch (link->state) {
@@ -73,7 +61,9 @@ int PanelLink_ParseByte(PanelLink *link, uint8_t c) {
             link->pair[0] = char(c);
         } else {
             link->pair[1] = char(c);
-            link->body[link->position / 2] = hexPair(link->pair);
+            /* A character that is no hexadecimal digit counts as 0: a
+             * damaged digit gives a wrong byte rather than a lost frame. */
+            link->body[link->position / 2] = hexPairToByte(link->pair);
         }
         if (++link->position == 2 * PANEL_BODY_LEN) {
             link->state = PANEL_PARSE_END;

@@ -193,7 +193,7 @@ int uartDeliverBlock(int port, const uint8_t *bytes, int count) {
     if (port != 0 || count < 1) return 0;
     if (Sys_IsBusy()) return 0;
     IsrReceiveBuffer(CHANNEL_SERIAL, uint64_t(port), bytes, uint32_t(count));
-    Panel_ReceiveBuffer(2, uint64_t(port), bytes, uint32_t(count));
+    Panel_ReceiveBuffer(CHANNEL_SERIAL, uint64_t(port), bytes, uint32_t(count));
     return 1;
 }
 

@@ -1,7 +1,6 @@
 /*
- * Key actions, take frames and the panel's loopback notifications, seen
- * through the engine's hooks (the take engine and the PIP entry are
- * doubles here).
+ * Key actions and take frames, seen through the engine's hooks (the take
+ * engine and the PIP entry are doubles here).
  */
 #include "control/panel_actions.h"
 #include "control/panel_input.h"
@@ -73,26 +72,6 @@ class PanelActionsTest : public PanelTest {
     using V = std::vector<std::string>;
 };
 
-TEST_F(PanelActionsTest, EventsAreReportedToBothListeners) {
-    SetMainBoardVersion(1);
-    Panel_InitKeyMap();
-    Frame({0, 1, 0x22, 1, 5, 1, 7});
-    EXPECT_EQ(Calls(), V({"notify 3 34 1 7 1 7"})) << "the logical key is reported";
-    Frame({0, 1, 0x22, 2, 3, 0xBC, 2});
-    Frame({0, 1, 0x22, 3, 1, 2, 3});
-    Frame({0, 1, 0x22, 4, 9, 0x2C, 1});
-    Frame({0, 1, 0x22, 5, 2, 7, 9});
-    Frame({0, 1, 0xA2, 0x18, 4, 0x34, 0x12});
-    EXPECT_EQ(Calls(), V({"notify 3 34 2 3 188 2", "notify 3 34 3 1 2 3", "notify 3 34 4 9 44 0",
-                          "notify 3 34 5 2 7 0", "notify 3 162 24 4 52 18"}));
-    Panel_SetKeyInhibit(1);
-    Frame({0, 1, 0x22, 2, 3, 0, 1});
-    EXPECT_EQ(Calls(), V({"notify 3 34 2 3 0 1"})) << "an inhibited fader is still reported";
-    Frame({0, 1, 0x22, 9, 0, 0, 0});
-    Frame({0, 1, 0xA2, 0x17, 0, 0, 0});
-    EXPECT_EQ(Calls(), V());
-}
-
 TEST_F(PanelActionsTest, TakeFramesRunTakes) {
     struct Case {
         std::vector<int> body;
@@ -145,7 +124,7 @@ TEST_F(PanelActionsTest, PipKeysSelectWindowBOverAMediaPlane) {
     ViewSetting *view = GetViewSetting();
     view->selectedLayer = 3;
     Panel_DispatchKey(75);
-    EXPECT_EQ(Calls(), V({"pip 1", "notify 3 117 27 0 1 0"}));
+    EXPECT_EQ(Calls(), V({"pip 1", "notify 3 117 27 0 1 0"})) << "the selection is reported";
     EXPECT_EQ(view->selectedLayer, 1);
     view->selectedLayer = 0;
     Panel_DispatchKey(81);

@@ -1,5 +1,5 @@
 /*
- * The panel test fixture; see panel_line.h.
+ * The panel test fixtures; see panel_line.h.
  */
 #include "tests/control/panel_line.h"
 
@@ -28,8 +28,7 @@ void receivePump() {
 
 } // namespace
 
-void PanelTest::SetUp() {
-    SimTest::SetUp();
+void AttachPanelLine() {
     static bool s_pump = false;
     if (!s_pump) sim_register_pump(receivePump);
     s_pump = true;
@@ -38,17 +37,26 @@ void PanelTest::SetUp() {
     Panel_GetLink(0)->send = lineSend;
 }
 
-void PanelTest::TearDown() {
+void DetachPanelLine() {
     if (g_fd >= 0) board_close(g_fd);
     g_fd = -1;
-    SimTest::TearDown();
 }
 
-std::string PanelTest::World(const std::string &line) {
+std::string PanelWorld(const std::string &line) {
     std::string a = sim_world_command(line);
     size_t last = a.size() < 2 ? 0 : a.rfind('\n', a.size() - 2) + 1; /* npos + 1 is 0 */
     EXPECT_EQ(a.compare(last, 2, "ok"), 0) << line << ": " << a;
     return a;
+}
+
+void PanelTest::SetUp() {
+    SimTest::SetUp();
+    AttachPanelLine();
+}
+
+void PanelTest::TearDown() {
+    DetachPanelLine();
+    SimTest::TearDown();
 }
 
 void PanelTest::Turns(int n) {
@@ -57,4 +65,21 @@ void PanelTest::Turns(int n) {
 
 uint64_t PanelTest::NowMs() {
     return sim_now_us() / 1000;
+}
+
+void PanelControlTest::SetUp() {
+    ControlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    AttachPanelLine();
+}
+
+void PanelControlTest::TearDown() {
+    DetachPanelLine();
+    ControlTest::TearDown();
+}
+
+std::vector<std::string> PanelControlTest::Ask(const std::string &request) {
+    Deliver(peer_, request);
+    Poll();
+    return peer_.Drain(0);
 }

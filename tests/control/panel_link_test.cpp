@@ -405,11 +405,8 @@ TEST_F(PanelLinkTest, FramesAreDispatchedByCommandAndSubCommand) {
         EXPECT_EQ(Sys_IsIdleFor(1000), c.activity ? 0 : 1)
             << int(c.body[2]) << "/" << int(c.body[3]);
     }
-    uint8_t a;
-    uint16_t v;
-    Panel_GetA2Values(&a, &v);
-    EXPECT_EQ(a, 4);
-    EXPECT_EQ(v, 0x1234);
+    EXPECT_EQ(Panel_GetA2Byte(), 4);
+    EXPECT_EQ(Panel_GetA2Value(), 0x1234);
     EXPECT_EQ(Panel_TakeKeyEvent().key, 7u) << "raw key 5 is logical 7 on version 1";
 }
 
