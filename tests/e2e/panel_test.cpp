@@ -1,0 +1,122 @@
+/*
+ * The front panel end to end: the board's panel-controller model on the
+ * pty of serial port 0, keys and events from the world socket, the loopback
+ * listeners, and a controller that stops answering while UDP peers keep
+ * being served.
+ */
+#include "tests/e2e/e2e_fixture.h"
+
+#include <chrono>
+#include <thread>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+} // namespace
+
+class PanelE2E : public E2ETest {
+  protected:
+    PanelE2E() { options_.own_serial = false; } /* the board's model plays the panel */
+
+    /* A world request that must succeed. */
+    void World(const std::string &line) {
+        std::string a = sim_.World(line);
+        ASSERT_NE(a.find("ok"), std::string::npos) << line << ": " << a;
+    }
+
+    /* Makes the link alive with one answered query (106 sub 9). */
+    void AnswerOneQuery(UdpPeer &peer) {
+        ASSERT_TRUE(peer.Send(Request(0, 1, 0x6A, 9)));
+        EXPECT_EQ(peer.Recv(3000), Answer(0, 1, 0x6A, 9, 0, 0, 1)) << "panel version 0x0100";
+    }
+};
+
+TEST_F(PanelE2E, KeyPressAndReleaseActOnceAndAreReported) {
+    /* Main-board version 1 (the fresh board's default): raw key 29 is
+     * logical 83, the layer key of window A. */
+    size_t from = sim_.LogSize();
+    World("key 29");
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 83, 1, 0));
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 83, 2, 0));
+    EXPECT_EQ(L1002().Recv(3000), Notification(0x22, 1, 83, 1, 0));
+    EXPECT_EQ(L1002().Recv(3000), Notification(0x22, 1, 83, 2, 0));
+    EXPECT_TRUE(sim_.WaitLog("shortpress=1,longpress=0", 2000, from));
+    EXPECT_TRUE(sim_.WaitLog(",pip_mode=", 2000, from)) << "the layer key acted";
+    EXPECT_TRUE(sim_.WaitLog("key_value =83_0x53,key_state=2", 100, from));
+    EXPECT_EQ(sim_.LogCount("shortpress="), 1u);
+
+    /* A long press acts on nothing at its release. */
+    World("key 29 down");
+    World("key 29 long");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    World("key 29 up");
+    EXPECT_TRUE(sim_.WaitLog("shortpress=0,longpress=1", 2000, from));
+    EXPECT_EQ(sim_.LogCount(",pip_mode="), 1u);
+}
+
+TEST_F(PanelE2E, FaderEncoderAndCompositeKeyEvents) {
+    size_t from = sim_.LogSize();
+    World("fader 3 512");
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 2, 3, 0, 2));
+    World("enc 1 4 300");
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 5, 4, 0x2C, 0));
+    World("panel composite 1 0");
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 160, 1, 0));
+    EXPECT_TRUE(sim_.WaitLog("recv Adc[3] = 512", 1000, from));
+    EXPECT_TRUE(sim_.WaitLog("recv rotraty encoder[1] = 4_300", 1000, from));
+    EXPECT_TRUE(sim_.WaitLog("recv composite key=13126,0x3346,state=1,step=0", 1000, from));
+}
+
+TEST_F(PanelE2E, SilentPanelDiesAfter3000MsAndUdpIsStillServed) {
+    UdpPeer peer;
+    AnswerOneQuery(peer);
+    World("panel mode silent");
+    Clock::time_point t = Clock::now();
+    ASSERT_TRUE(peer.Send(Request(0, 2, 0x68, 87, 3)));
+    EXPECT_EQ(peer.Recv(6000), Nak(0, 2, 0x68)) << "an ADC read that timed out is refused";
+    double waited = MsSince(t);
+    EXPECT_GE(waited, 2990.0);
+    EXPECT_LT(waited, 4500.0);
+    EXPECT_TRUE(sim_.WaitLog("3. can't receive 0 = 2 1", 1000));
+
+    /* Other peers' requests are served, and a dead link gives up at once. */
+    t = Clock::now();
+    ASSERT_TRUE(peer.Send(Request(0, 3, 0x68, 3, 0)));
+    EXPECT_EQ(peer.Recv(3000), Answer(0, 3, 0x68, 3, 0, 1, 0));
+    ASSERT_TRUE(peer.Send(Request(0, 4, 0x6A, 9)));
+    EXPECT_EQ(peer.Recv(3000), Answer(0, 4, 0x6A, 9, 0, 0, 0));
+    EXPECT_LT(MsSince(t), 1000.0);
+
+    World("panel mode normal");
+    AnswerOneQuery(peer);
+}
+
+TEST_F(PanelE2E, FullWindowOfThirtyFramesWaitsThenTheLinkIsDead) {
+    UdpPeer peer;
+    AnswerOneQuery(peer);
+    World("panel mode silent");
+    /* 34 sub 0 sends one waiting frame to the panel per request. */
+    Clock::time_point t = Clock::now();
+    for (uint8_t seq = 2; seq <= 30; seq++) {
+        ASSERT_TRUE(peer.Send(Request(0, seq, 34, 0)));
+        ASSERT_EQ(peer.Recv(3000), Answer(0, seq, 34, 0)) << int(seq);
+    }
+    EXPECT_LT(MsSince(t), 2000.0) << "29 unanswered frames go out without waiting";
+    t = Clock::now();
+    ASSERT_TRUE(peer.Send(Request(0, 31, 34, 0)));
+    EXPECT_EQ(peer.Recv(6000), Answer(0, 31, 34, 0));
+    double waited = MsSince(t);
+    EXPECT_GE(waited, 2990.0) << "the 30th unanswered frame fills the window";
+    EXPECT_LT(waited, 4500.0);
+    EXPECT_TRUE(sim_.WaitLog("1. can't receive 0 = 31", 1000));
+
+    t = Clock::now();
+    ASSERT_TRUE(peer.Send(Request(0, 32, 34, 0)));
+    EXPECT_EQ(peer.Recv(3000), Answer(0, 32, 34, 0));
+    EXPECT_LT(MsSince(t), 1000.0) << "a dead link sends without waiting";
+}
