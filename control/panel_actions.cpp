@@ -3,6 +3,7 @@
  */
 #include "control/panel_actions.h"
 
+#include "control/audio.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "video/engine_hooks.h"
@@ -12,6 +13,14 @@
 #include <cstdio>
 
 enum {
+    KEY_AUDIO_FIRST = 7, /* 7..10 sources, 11 and 12 buses 0 and 1 */
+    KEY_AUDIO_LAST = 12,
+    KEY_BUS0_MIX_FIRST = 13,
+    KEY_BUS0_MIX_LAST = 16,
+    KEY_HDMI_AUDIO_BUS0 = 17,
+    KEY_HDMI_AUDIO_BUS1 = 18,
+    KEY_AFV_FIRST = 61,
+    KEY_AFV_LAST = 64,
     KEY_PIP_FIRST = 75,
     KEY_PIP_LAST = 79,
     KEY_FULL_SCREEN = 80,
@@ -68,6 +77,25 @@ int Panel_PgmSourceWindow(uint32_t m, uint32_t selected, int *pgm_selected, int 
     return 0;
 }
 
+/* The mix bits (source channels) of the four source keys of each bus. */
+static const uint8_t kMixKeyChannel[4] = {6, 7, 8, 5};
+/* Main board 1: the channels whose on flag the source keys switch. */
+static const uint8_t kAudioKeyChannelV1[4] = {6, 4, 8, 5};
+
+int Panel_AudioKeyTarget(int i) {
+    if (i >= 0 && i < 4) return kAudioKeyChannelV1[i];
+    if (i == 4 || i == 5) return AUDIO_CHANNELS + (i - 4);
+    return -1;
+}
+
+static void Panel_AudioKey(int i) {
+    if (GetMainBoardVersion() == 1) {
+        Audio_ToggleChannel(kAudioKeyChannelV1[i]);
+    } else {
+        Audio_ToggleMixBit(1, kMixKeyChannel[i]);
+    }
+}
+
 static int isPreviewMode() {
     return GetUserSetting()->previewMode != 0;
 }
@@ -107,7 +135,17 @@ static void Panel_PvwSourceKey(uint8_t input) {
 
 void Panel_DispatchKey(LogicalKey key) {
     Sys_MarkActivity();
-    if (key >= KEY_PIP_FIRST && key <= KEY_PIP_LAST) {
+    if (key >= KEY_AUDIO_FIRST && key < KEY_AUDIO_FIRST + 4) {
+        Panel_AudioKey(int(key - KEY_AUDIO_FIRST));
+    } else if (key > KEY_AUDIO_FIRST + 3 && key <= KEY_AUDIO_LAST) {
+        Audio_ToggleBus(int(key - KEY_AUDIO_FIRST - 4));
+    } else if (key >= KEY_BUS0_MIX_FIRST && key <= KEY_BUS0_MIX_LAST) {
+        Audio_ToggleMixBit(0, kMixKeyChannel[key - KEY_BUS0_MIX_FIRST]);
+    } else if (key == KEY_HDMI_AUDIO_BUS0 || key == KEY_HDMI_AUDIO_BUS1) {
+        Audio_ToggleHdmiAudio(int(key - KEY_HDMI_AUDIO_BUS0));
+    } else if (key >= KEY_AFV_FIRST && key <= KEY_AFV_LAST) {
+        Audio_ToggleAfv(int(key - KEY_AFV_FIRST));
+    } else if (key >= KEY_PIP_FIRST && key <= KEY_PIP_LAST) {
         Panel_PipKey(uint8_t(key - KEY_PIP_FIRST + 1));
     } else if (key == KEY_PIP_SIX) {
         Panel_PipKey(6);

@@ -13,6 +13,10 @@
 /* Runs a logical key's action; every key marks panel activity. */
 void Panel_DispatchKey(LogicalKey key);
 
+/* The volume/on index (0..11) that audio key i (0..5: keys 7..12) switches
+ * on main board 1; -1 for other i. */
+int Panel_AudioKeyTarget(int i);
+
 /* Layer keys A (w 0) and B (w 1) on the preview bus: the windows shown
  * after the key and the selected layer; changed is 0 when only the
  * selection moved. */

@@ -3,6 +3,7 @@
  */
 #include "control/panel_fader.h"
 
+#include "control/audio.h"
 #include "core/sys.h"
 
 /* Volume index per fader channel 1..10, by panel model. */
@@ -31,7 +32,7 @@ uint32_t Panel_FaderVolume(uint32_t value) {
 void Audio_OnFader(uint32_t channel, uint32_t value) {
     int target = Panel_FaderTarget(channel, GetMainBoardVersion(), s_shift);
     if (target < 0) return;
-    (void)value;
+    Audio_SetVolume(target, int(Panel_FaderVolume(value)));
 }
 
 void Audio_SetFaderShift(uint32_t flag) {

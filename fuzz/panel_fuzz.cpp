@@ -10,6 +10,7 @@
  * bits 0-3 let that many ms pass; bit 5 switches the board version between
  * 1 and 0 for the key map.
  */
+#include "control/audio_mix.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Layout_ResetState();
     Control_ResetState();
     initControlChannels();
+    Audio_ResetState();
     Panel_ResetState();
     Panel_ResetInput();
     Panel_GetLink(0)->send = lineOut;

@@ -2,6 +2,7 @@
  * Key actions and take frames, seen through the engine's hooks (the take
  * engine and the PIP entry are doubles here).
  */
+#include "control/audio.h"
 #include "control/panel_actions.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
@@ -144,5 +145,46 @@ TEST_F(PanelActionsTest, KeysWithoutAnActionDoNothing) {
     for (LogicalKey key : {0u, 6u, 19u, 60u, 123u, 124u, 160u, 200u, 255u, 1000u}) {
         Panel_DispatchKey(key);
         EXPECT_EQ(Calls(), V()) << key;
+    }
+}
+
+TEST_F(PanelActionsTest, AudioKeysSwitchChannelsBusesAndMixes) {
+    SetMainBoardVersion(1);
+    struct Toggle {
+        LogicalKey key;
+        int on_index; /* -1: none */
+    } on_keys[] = {{7, 6}, {8, 4}, {9, 8}, {10, 5}, {11, 9}, {12, 10}};
+    for (const Toggle &t : on_keys) {
+        int before = Audio_GetOn(t.on_index);
+        Panel_DispatchKey(t.key);
+        EXPECT_EQ(Audio_GetOn(t.on_index), !before) << t.key;
+        Panel_DispatchKey(t.key);
+        EXPECT_EQ(Audio_GetOn(t.on_index), before) << t.key;
+    }
+    for (int i = 0; i < 6; i++) EXPECT_EQ(Panel_AudioKeyTarget(i), on_keys[i].on_index);
+    EXPECT_EQ(Panel_AudioKeyTarget(6), -1);
+
+    struct MixBit {
+        uint32_t version;
+        LogicalKey key;
+        int bus, bit;
+    } mix_keys[] = {{1, 13, 0, 6}, {1, 14, 0, 7}, {1, 15, 0, 8}, {1, 16, 0, 5},
+                    {0, 7, 1, 6},  {0, 8, 1, 7},  {0, 9, 1, 8},  {0, 10, 1, 5}};
+    for (const MixBit &m : mix_keys) {
+        SetMainBoardVersion(m.version);
+        uint16_t before = Audio_GetBusMask(m.bus);
+        Panel_DispatchKey(m.key);
+        EXPECT_EQ(Audio_GetBusMask(m.bus), before ^ (1u << m.bit)) << m.key << " v" << m.version;
+    }
+    SetMainBoardVersion(1);
+    for (int b = 0; b < 2; b++) {
+        int before = Audio_GetHdmiAudio(b);
+        Panel_DispatchKey(LogicalKey(17 + b));
+        EXPECT_EQ(Audio_GetHdmiAudio(b), !before) << b;
+    }
+    for (int ch = 0; ch < 4; ch++) {
+        int before = Audio_GetAfv(ch);
+        Panel_DispatchKey(LogicalKey(61 + ch));
+        EXPECT_EQ(Audio_GetAfv(ch), !before) << ch;
     }
 }

@@ -2,6 +2,7 @@
  * Panel input: the key maps, the press decision of the main loop, the fader
  * tables with the shift flag, and the inhibit flags.
  */
+#include "control/audio.h"
 #include "control/panel_actions.h"
 #include "control/panel_fader.h"
 #include "control/panel_input.h"
@@ -248,4 +249,40 @@ TEST_F(PanelInputTest, ProgrammeSourceKeysPickTheWindowByPipMode) {
         EXPECT_EQ(pgm_sel, c.pgm_sel) << c.m << "/" << c.sel;
         EXPECT_EQ(full, c.full) << c.m;
     }
+}
+
+TEST_F(PanelInputTest, FadersSetTheVolumesOfTheirChannels) {
+    struct Case {
+        uint32_t version, shift;
+        uint8_t channel;
+        uint16_t value;
+        int target; /* volume index that changes; -1 none */
+        int volume;
+    } cases[] = {
+        {1, 0, 1, 512, 0, 50},   {1, 0, 4, 1023, 3, 99},  {1, 1, 4, 1024, 4, 100},
+        {1, 0, 6, 300, 4, 29},   {0, 0, 6, 300, 7, 29},   {1, 0, 9, 512, 9, 50},
+        {1, 0, 10, 512, 10, 50}, {1, 0, 5, 2000, 6, 100}, /* clamped to 100 */
+        {1, 0, 0, 512, -1, 0},   {1, 0, 11, 512, -1, 0},  {1, 0, 255, 512, -1, 0},
+    };
+    for (const Case &c : cases) {
+        SetMainBoardVersion(c.version);
+        Audio_SetFaderShift(c.shift);
+        for (int n = 0; n < AUDIO_INDEXES; n++) Audio_SetVolume(n, 77);
+        Panel_OnAdcEvent(c.channel, uint8_t(c.value), uint8_t(c.value >> 8));
+        for (int n = 0; n < AUDIO_INDEXES; n++) {
+            EXPECT_EQ(Audio_GetVolume(n), n == c.target ? c.volume : 77)
+                << "fader " << int(c.channel) << " version " << c.version << " shift " << c.shift
+                << ", index " << n;
+        }
+    }
+}
+
+TEST_F(PanelInputTest, InhibitedFadersKeepTheVolumes) {
+    Audio_SetVolume(0, 10);
+    Panel_SetKeyInhibit(1);
+    Panel_OnAdcEvent(1, 0x00, 0x02);
+    EXPECT_EQ(Audio_GetVolume(0), 10);
+    Panel_SetKeyInhibit(0);
+    Panel_OnAdcEvent(1, 0x00, 0x02);
+    EXPECT_EQ(Audio_GetVolume(0), 50);
 }

@@ -5,7 +5,9 @@
 
 #include "board/board.h"
 #include "control/panel_link.h"
+#include "core/fpga.h"
 #include "core/serial.h"
+#include "core/settings.h"
 #include "core/sys.h"
 #include "sim/sim.h"
 
@@ -27,6 +29,12 @@ void receivePump() {
 }
 
 } // namespace
+
+/* Key actions and faders program the FPGA and change the settings. */
+static void boardUp() {
+    FPGA_Init();
+    LoadAllSettings();
+}
 
 void AttachPanelLine() {
     static bool s_pump = false;
@@ -51,6 +59,7 @@ std::string PanelWorld(const std::string &line) {
 
 void PanelTest::SetUp() {
     SimTest::SetUp();
+    boardUp();
     AttachPanelLine();
 }
 
@@ -70,6 +79,7 @@ uint64_t PanelTest::NowMs() {
 void PanelControlTest::SetUp() {
     ControlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    boardUp();
     AttachPanelLine();
 }
 

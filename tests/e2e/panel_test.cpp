@@ -59,6 +59,16 @@ TEST_F(PanelE2E, KeyPressAndReleaseActOnceAndAreReported) {
     EXPECT_EQ(sim_.LogCount(",pip_mode="), 1u);
 }
 
+TEST_F(PanelE2E, AudioKeySwitchesItsChannel) {
+    /* Raw key 5 is logical 7 on main board 1: the on flag of channel 6
+     * (unit 7 of the mixer). */
+    size_t from = sim_.LogSize();
+    World("key 5");
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 7, 1, 0));
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 7, 2, 0));
+    EXPECT_TRUE(sim_.WaitLog("--Audio_SetChannelFactor--output=0x700,", 2000, from));
+}
+
 TEST_F(PanelE2E, FaderEncoderAndCompositeKeyEvents) {
     size_t from = sim_.LogSize();
     World("fader 3 512");
@@ -68,6 +78,8 @@ TEST_F(PanelE2E, FaderEncoderAndCompositeKeyEvents) {
     World("panel composite 1 0");
     EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 160, 1, 0));
     EXPECT_TRUE(sim_.WaitLog("recv Adc[3] = 512", 1000, from));
+    EXPECT_TRUE(sim_.WaitLog("--Audio_SetChannelFactor--output=0x300,", 1000, from))
+        << "fader 3 drives channel 2";
     EXPECT_TRUE(sim_.WaitLog("recv rotraty encoder[1] = 4_300", 1000, from));
     EXPECT_TRUE(sim_.WaitLog("recv composite key=13126,0x3346,state=1,step=0", 1000, from));
 }
