@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -91,6 +92,14 @@ void run_line(const std::string &line) {
     fflush(stdout);
 }
 
+/* The link's folders, so a board root that does not exist yet can take it. */
+void makeParents(const char *path) {
+    std::string p = path;
+    for (size_t at = p.find('/', 1); at != std::string::npos; at = p.find('/', at + 1)) {
+        mkdir(p.substr(0, at).c_str(), 0755);
+    }
+}
+
 int open_pty(const char *link, int *slave_keep) {
     int m = posix_openpt(O_RDWR | O_NOCTTY);
     if (m < 0 || grantpt(m) != 0 || unlockpt(m) != 0) return -1;
@@ -108,6 +117,7 @@ int open_pty(const char *link, int *slave_keep) {
     fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
     fprintf(stderr, "panel-tool: panel controller on %s\n", name);
     if (link) {
+        makeParents(link);
         unlink(link);
         if (symlink(name, link) != 0) {
             fprintf(stderr, "panel-tool: cannot link %s: %s\n", link, strerror(errno));
