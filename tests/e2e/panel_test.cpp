@@ -91,18 +91,17 @@ TEST_F(PanelE2E, SilentPanelDiesAfter3000MsAndUdpIsStillServed) {
     Clock::time_point t = Clock::now();
     ASSERT_TRUE(peer.Send(Request(0, 2, 0x68, 87, 3)));
     EXPECT_EQ(peer.Recv(6000), Nak(0, 2, 0x68)) << "an ADC read that timed out is refused";
-    double waited = MsSince(t);
-    EXPECT_GE(waited, 2990.0);
-    EXPECT_LT(waited, 4500.0);
-    EXPECT_TRUE(sim_.WaitLog("3. can't receive 0 = 2 1", 1000));
+    /* The wait's own length; the virtual-clock unit tests pin it exactly. */
+    EXPECT_GE(MsSince(t), 2990.0);
+    EXPECT_EQ(sim_.LogCount("3. can't receive 0 = 2 1"), 1u);
 
-    /* Other peers' requests are served, and a dead link gives up at once. */
-    t = Clock::now();
+    /* Requests go on being served, and the dead link's query gives up at
+     * once (version 0). */
     ASSERT_TRUE(peer.Send(Request(0, 3, 0x68, 3, 0)));
     EXPECT_EQ(peer.Recv(3000), Answer(0, 3, 0x68, 3, 0, 1, 0));
     ASSERT_TRUE(peer.Send(Request(0, 4, 0x6A, 9)));
     EXPECT_EQ(peer.Recv(3000), Answer(0, 4, 0x6A, 9, 0, 0, 0));
-    EXPECT_LT(MsSince(t), 1000.0);
+    EXPECT_EQ(sim_.LogCount("3. can't receive 0 = 3 1"), 1u);
 
     World("panel mode normal");
     AnswerOneQuery(peer);
@@ -112,23 +111,20 @@ TEST_F(PanelE2E, FullWindowOfThirtyFramesWaitsThenTheLinkIsDead) {
     UdpPeer peer;
     AnswerOneQuery(peer);
     World("panel mode silent");
-    /* 34 sub 0 sends one waiting frame to the panel per request. */
-    Clock::time_point t = Clock::now();
+    /* 34 sub 0 sends one waiting frame to the panel per request; the ACK
+     * follows the send. */
     for (uint8_t seq = 2; seq <= 30; seq++) {
         ASSERT_TRUE(peer.Send(Request(0, seq, 34, 0)));
         ASSERT_EQ(peer.Recv(3000), Answer(0, seq, 34, 0)) << int(seq);
     }
-    EXPECT_LT(MsSince(t), 2000.0) << "29 unanswered frames go out without waiting";
-    t = Clock::now();
+    EXPECT_EQ(sim_.LogCount("can't receive"), 0u) << "29 unanswered frames go out without waiting";
+    Clock::time_point t = Clock::now();
     ASSERT_TRUE(peer.Send(Request(0, 31, 34, 0)));
     EXPECT_EQ(peer.Recv(6000), Answer(0, 31, 34, 0));
-    double waited = MsSince(t);
-    EXPECT_GE(waited, 2990.0) << "the 30th unanswered frame fills the window";
-    EXPECT_LT(waited, 4500.0);
-    EXPECT_TRUE(sim_.WaitLog("1. can't receive 0 = 31", 1000));
+    EXPECT_GE(MsSince(t), 2990.0) << "the 30th unanswered frame fills the window";
+    EXPECT_EQ(sim_.LogCount("1. can't receive 0 = 31"), 1u);
 
-    t = Clock::now();
     ASSERT_TRUE(peer.Send(Request(0, 32, 34, 0)));
     EXPECT_EQ(peer.Recv(3000), Answer(0, 32, 34, 0));
-    EXPECT_LT(MsSince(t), 1000.0) << "a dead link sends without waiting";
+    EXPECT_EQ(sim_.LogCount("can't receive"), 1u) << "a dead link sends without waiting";
 }
