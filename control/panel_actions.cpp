@@ -8,6 +8,9 @@
 #include "core/sys.h"
 #include "video/engine_hooks.h"
 #include "video/layout.h"
+#include "video/pvw_pgm.h"
+#include "video/take.h"
+#include "video/take_effects.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -27,10 +30,16 @@ enum {
     KEY_PIP_SIX = 81,
     KEY_LAYER_A = 83,
     KEY_LAYER_B = 84,
+    KEY_PGM_SOURCE_FIRST = 95,
+    KEY_PGM_SOURCE_LAST = 99,
     KEY_CUT = 104,
     KEY_PVW_SOURCE_FIRST = 105,
     KEY_PVW_SOURCE_LAST = 109,
     KEY_AUTO = 114,
+    KEY_TIME_FIRST = 115, /* 500, 1000, 1500, 2000 ms */
+    KEY_TIME_LAST = 118,
+    KEY_EFFECT_FIRST = 119,
+    KEY_EFFECT_LAST = 122,
 };
 
 PanelLayerChange Panel_DecideLayerKey(int w, int a_on, int b_on, uint32_t selected) {
@@ -124,13 +133,36 @@ static void Panel_LayerKey(uint8_t w) {
 }
 
 /* With no window shown, a preview source key brings window A up full
- * screen on that input. */
+ * screen on that input; otherwise it sets the selected window's source (a
+ * media plane selected: nothing). */
 static void Panel_PvwSourceKey(uint8_t input) {
     ViewSetting *view = GetViewSetting();
     if (view->pvwMix.pipMode == PIP_NONE) {
         view->pvwLayer[0].source = input;
         Live_SetLayout(0, LAYOUT_FULL_SCREEN);
+    } else if (view->selectedLayer <= 1) {
+        Live_SetPvwSource(view->selectedLayer, input);
     }
+}
+
+static void Panel_PgmSourceKey(uint8_t input) {
+    UserSetting *u = GetUserSetting();
+    int pgm_selected = -1, full_screen = 0;
+    int w =
+        Panel_PgmSourceWindow(u->pgmMix.pipMode, u->pgmSelectedLayer, &pgm_selected, &full_screen);
+    if (pgm_selected >= 0) u->pgmSelectedLayer = uint8_t(pgm_selected);
+    if (full_screen) {
+        u->pgmMix.pipMode = PIP_A_ONLY;
+        Live_SetWindowFullScreen(0, 0, 0, &u->pgmLayer[0]);
+    }
+    Live_SetPgmSource(uint8_t(w), input);
+}
+
+/* An effect key makes its effect the current one. */
+static void Panel_EffectKey(uint8_t k) {
+    UserSetting *u = GetUserSetting();
+    u->effectMode = Live_GetKeyEffect(k);
+    SetupEffectSwitchMode(u->effectMode);
 }
 
 void Panel_DispatchKey(LogicalKey key) {
@@ -157,6 +189,12 @@ void Panel_DispatchKey(LogicalKey key) {
         Panel_LayerKey(uint8_t(key - KEY_LAYER_A));
     } else if (key >= KEY_PVW_SOURCE_FIRST && key <= KEY_PVW_SOURCE_LAST) {
         Panel_PvwSourceKey(uint8_t(key - KEY_PVW_SOURCE_FIRST));
+    } else if (key >= KEY_PGM_SOURCE_FIRST && key <= KEY_PGM_SOURCE_LAST) {
+        Panel_PgmSourceKey(uint8_t(key - KEY_PGM_SOURCE_FIRST));
+    } else if (key >= KEY_TIME_FIRST && key <= KEY_TIME_LAST) {
+        Live_SetEffectTime(key * 500 - 57000);
+    } else if (key >= KEY_EFFECT_FIRST && key <= KEY_EFFECT_LAST) {
+        Panel_EffectKey(uint8_t(key - KEY_EFFECT_FIRST));
     } else if (key == KEY_CUT) {
         if (isPreviewMode()) hook_Live_QuickTake(0);
     } else if (key == KEY_AUTO) {

@@ -12,6 +12,7 @@
 #include "tests/control/panel_line.h"
 #include "video/engine_hooks.h"
 #include "video/layout.h"
+#include "video/windows.h"
 
 #include <string>
 #include <vector>
@@ -186,5 +187,52 @@ TEST_F(PanelActionsTest, AudioKeysSwitchChannelsBusesAndMixes) {
         int before = Audio_GetAfv(ch);
         Panel_DispatchKey(LogicalKey(61 + ch));
         EXPECT_EQ(Audio_GetAfv(ch), !before) << ch;
+    }
+}
+
+TEST_F(PanelActionsTest, TimeAndEffectKeys) {
+    for (LogicalKey key = 115; key <= 118; key++) {
+        Panel_DispatchKey(key);
+        EXPECT_EQ(GetUserSetting()->output[0].transitionTime, (key - 114) * 500u) << key;
+    }
+    UserSetting *u = GetUserSetting();
+    const uint8_t effects[4] = {5, 13, 22, 1};
+    for (int k = 0; k < 4; k++) u->keyEffect[k] = effects[k];
+    for (int k = 0; k < 4; k++) {
+        Panel_DispatchKey(LogicalKey(119 + k));
+        EXPECT_EQ(u->effectMode, effects[k]) << k;
+    }
+}
+
+TEST_F(PanelActionsTest, SourceKeysPickTheirWindow) {
+    ViewSetting *view = GetViewSetting();
+    UserSetting *u = GetUserSetting();
+    view->pvwMix.pipMode = PIP_BOTH;
+    view->selectedLayer = 1;
+    Panel_DispatchKey(108);
+    EXPECT_EQ(view->pvwLayer[1].source, 3);
+    view->selectedLayer = 3; /* a media plane: the source keys leave the windows alone */
+    Panel_DispatchKey(105);
+    EXPECT_EQ(view->pvwLayer[0].source, Live_GetPvwSource(0));
+    EXPECT_EQ(view->pvwLayer[1].source, 3);
+
+    struct Case {
+        uint8_t pip, sel;
+        LogicalKey key;
+        int window;
+        uint8_t pip_after, sel_after;
+    } cases[] = {
+        {PIP_B_ONLY, 0, 97, 1, PIP_B_ONLY, 0},
+        {PIP_A_ONLY, 1, 96, 0, PIP_A_ONLY, 1},
+        {PIP_BOTH, 4, 99, 1, PIP_BOTH, 1},
+        {PIP_NONE, 1, 98, 0, PIP_A_ONLY, 0},
+    };
+    for (const Case &c : cases) {
+        u->pgmMix.pipMode = c.pip;
+        u->pgmSelectedLayer = c.sel;
+        Panel_DispatchKey(c.key);
+        EXPECT_EQ(u->pgmLayer[c.window].source, c.key - 95) << int(c.pip);
+        EXPECT_EQ(u->pgmMix.pipMode, c.pip_after) << int(c.pip);
+        EXPECT_EQ(u->pgmSelectedLayer, c.sel_after) << int(c.pip);
     }
 }

@@ -59,6 +59,34 @@ TEST_F(PanelE2E, KeyPressAndReleaseActOnceAndAreReported) {
     EXPECT_EQ(sim_.LogCount(",pip_mode="), 1u);
 }
 
+TEST_F(PanelE2E, TimeKeySetsTheTransitionTime) {
+    /* Raw keys 61 and 62 are logical 115 and 116: 500 and 1000 ms. */
+    UdpPeer peer;
+    World("key 61");
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 115, 1, 0));
+    EXPECT_EQ(L1002().Recv(3000), Notification(0x22, 1, 115, 1, 0));
+    EXPECT_EQ(L1001().Recv(3000), Notification(0x22, 1, 115, 2, 0));
+    EXPECT_EQ(L1002().Recv(3000), Notification(0x22, 1, 115, 2, 0));
+    ASSERT_TRUE(sim_.WaitLog("shortpress=1,longpress=0", 2000));
+    ASSERT_TRUE(peer.Send(Request(0, 1, 0x78, 11)));
+    EXPECT_EQ(peer.Recv(3000), Answer(0, 1, 0x78, 11, 500 & 0xFF, 500 >> 8, 0));
+    size_t from = sim_.LogSize();
+    World("key 62");
+    ASSERT_TRUE(sim_.WaitLog("shortpress=1,longpress=0", 2000, from));
+    ASSERT_TRUE(peer.Send(Request(0, 2, 0x78, 11)));
+    EXPECT_EQ(peer.Recv(3000), Answer(0, 2, 0x78, 11, 1000 & 0xFF, 1000 >> 8, 0));
+}
+
+TEST_F(PanelE2E, TakeFrameFromThePanelRunsATake) {
+    size_t from = sim_.LogSize();
+    World("take auto");
+    EXPECT_TRUE(sim_.WaitLog(">>TakePreviewToProgram>>", 3000, from));
+    EXPECT_TRUE(sim_.WaitLog("--report_layer_selected =", 3000, from));
+    from = sim_.LogSize();
+    World("take cut");
+    EXPECT_TRUE(sim_.WaitLog(">>TakePreviewToProgram>>", 3000, from));
+}
+
 TEST_F(PanelE2E, AudioKeySwitchesItsChannel) {
     /* Raw key 5 is logical 7 on main board 1: the on flag of channel 6
      * (unit 7 of the mixer). */
