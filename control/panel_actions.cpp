@@ -44,7 +44,8 @@ enum {
 
 PanelLayerChange Panel_DecideLayerKey(int w, int a_on, int b_on, uint32_t selected) {
     int on[2] = {a_on ? 1 : 0, b_on ? 1 : 0};
-    int other = w ? 0 : 1;
+    w = w ? 1 : 0;
+    int other = 1 - w;
     PanelLayerChange c{};
     c.selected = selected;
     if (!on[w]) {
