@@ -7,11 +7,11 @@
  */
 #include "control/panel_input.h"
 
+#include "control/answers.h"
 #include "control/panel_actions.h"
 #include "control/panel_fader.h"
 #include "control/panel_keys.h"
 #include "core/sys.h"
-#include "control/answers.h"
 
 #include <cstdio>
 
