@@ -22,6 +22,10 @@
 #include "core/timer.h"
 #include "core/user_defaults.h"
 #include "core/view_files.h"
+#include "hdmi/gsv_api.h"
+#include "video/input_detect.h"
+#include "video/input_service.h"
+#include "video/multiview.h"
 #include "video/output_format.h"
 
 #include <atomic>
@@ -140,6 +144,7 @@ void Sys_StartPowerOn() {
     Fan_UpdateSpeed(0);
     Output_InitClock(0);
     PowerOnSetup();
+    Input_StartReceiverThread();
     s_power_on_time = Sys_GetTickMs();
 }
 
@@ -147,6 +152,7 @@ void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
     Audio_PowerOnSetup();
     Output_SwitchFormat(0, Output_GetFormat(0));
+    Multiview_Init();
 }
 
 void Sys_FactoryReset() {
@@ -186,8 +192,13 @@ int Sys_IsUserActive() {
 }
 
 void Sys_PeriodicTasks() {
+    Input_PollDetection();
     Audio_Poll();
     Fan_Process();
+}
+
+void Sys_ReplugInput5() {
+    GsvResetRxPlug(4);
 }
 
 void Sys_LockDeviceAccess() {

@@ -10,12 +10,15 @@
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/fpga.h"
+#include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "video/engine_hooks.h"
 #include "video/format.h"
+#include "video/input_detect.h"
+#include "video/multiview.h"
 #include "video/layout.h"
 #include "video/output_format.h"
 
@@ -44,6 +47,7 @@ struct InstallListener {
 } // namespace
 
 void ResetMixcoreState() {
+    ServiceThread_Stop(); /* before anything it might touch is reset */
     Timer_Reset();
     Sys_ResetState();
     File_ResetState();
@@ -58,6 +62,8 @@ void ResetMixcoreState() {
     Fan_ResetState();
     Output_ResetState();
     Audio_ResetState();
+    Input_ResetState();
+    Multiview_ResetState();
 }
 
 void SimTest::SetUp() {
