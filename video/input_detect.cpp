@@ -103,7 +103,7 @@ void fillInputFormatRecord(uint8_t i, uint8_t code) {
     r->hTotal = Format_GetHTotal(code);
     r->vTotal = Format_GetVTotal(code);
     r->width = Format_GetWidth(code);
-    r->height = Format_GetFieldHeight(code); /* the record keeps lines per field */
+    r->height = Format_GetHeight(code); /* frame lines: the layers halve them */
     r->hStart = Format_GetHStart(code);
     r->vStart = Format_GetVStart(code);
     r->hSyncWidth = Format_GetHSyncWidth(code);
