@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
 #include "video/engine_hooks.h"
@@ -278,13 +279,19 @@ TEST_F(InputDetectTest, FormatFlickerShorterThan200msIsNotApplied) {
 }
 
 TEST_F(InputDetectTest, FifthInputTimesOutOnceAfter15s) {
+    ASSERT_EQ(GsvInit(), AvOk);
+    uint8_t *plug = GsvGetPort(4, GsvSlotHdmiRx)->PlugRxState;
+    ASSERT_NE(plug, nullptr);
+    *plug = 3;
     Run(14900);
+    EXPECT_EQ(*plug, 3);
     EXPECT_EQ(Output().find("input 5 no input time out"), std::string::npos);
     Run(30000);
     std::string out = Output();
     size_t first = out.find("input 5 no input time out");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(out.find("input 5 no input time out", first + 1), std::string::npos) << "once";
+    EXPECT_EQ(*plug, 1) << "the fifth input's plug state machine starts over";
     EXPECT_EQ(Input_GetDetectState(4), 5) << "then the normal no-signal path";
     EXPECT_EQ(Input_GetDetectState(0), 1) << "inputs 1-4 wait for a first signal";
 }
@@ -299,9 +306,9 @@ TEST_F(InputDetectTest, FifthInputSignalBeforeTheTimeOutIsLoggedWithItsDelay) {
     int ms = std::stoi(out.substr(p + 23));
     EXPECT_GE(ms, 3000);
     EXPECT_LE(ms, 3010);
-    Run(6000);
+    Run(15000);
     EXPECT_EQ(Input_GetFormat(4), 10);
-    EXPECT_EQ(out.find("no input time out"), std::string::npos);
+    EXPECT_EQ(Output().find("no input time out"), std::string::npos);
 }
 
 TEST_F(InputDetectTest, MeasuredTimingFillsTheRecordFromTheReceiver) {
