@@ -19,6 +19,7 @@
 #include "video/input_detect.h"
 #include "video/layers.h"
 #include "video/layout.h"
+#include "video/output_format.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ void Multiview_ResetState() {
 }
 
 static uint8_t outputFormat() {
-    return GetUserSetting()->output[0].timing.format;
+    return Output_GetFormat(0);
 }
 
 static uint8_t pageOf(uint8_t tile) {

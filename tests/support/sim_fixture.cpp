@@ -66,6 +66,11 @@ void ResetMixcoreState() {
     Multiview_ResetState();
 }
 
+void PowerOnWithoutServiceThread() {
+    Sys_PowerOn();
+    ServiceThread_Stop();
+}
+
 void SimTest::SetUp() {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
     const char *tmp = getenv("TMPDIR");

@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "core/sys_time.h"
 #include "core/timer.h"
 #include "sim/fpga_model.h"
 #include "sim/sim.h"
@@ -17,6 +18,7 @@
 #include "video/input_detect.h"
 #include "video/layers.h"
 #include "video/multiview.h"
+#include "video/output_format.h"
 #include "video/windows.h"
 
 #include <utility>
@@ -388,6 +390,20 @@ TEST_F(MultiviewTest, InitSetsMemoryBasesAndBusTilesHideAndShow) {
     Multiview_ShowBusTiles();
     EXPECT_TRUE(TileOn(6));
     EXPECT_TRUE(TileOn(7));
+
+    /* An output format change hides them until its timing has settled. */
+    Output_InitClock(0);
+    Output_SwitchFormat(0, 2);
+    EXPECT_FALSE(TileOn(6));
+    EXPECT_FALSE(TileOn(7));
+    uint32_t changed = Sys_GetTickMs();
+    while (!TileOn(6) && !Sys_IsElapsed(changed, 5000)) {
+        Timer_Poll();
+        Sys_DelayMs(5);
+    }
+    EXPECT_TRUE(TileOn(7));
+    EXPECT_GE(Sys_GetTickMs() - changed, 3000u);
+    EXPECT_LE(Sys_GetTickMs() - changed, 3010u);
 }
 
 TEST_F(MultiviewTest, InputTilesAndWindowsFollowTheSignal) {
