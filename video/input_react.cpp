@@ -6,6 +6,7 @@
  */
 #include "video/input_react.h"
 
+#include "control/audio_mix.h"
 #include "core/records.h"
 #include "video/engine_hooks.h"
 #include "video/layers.h"
@@ -79,4 +80,5 @@ void Live_OnInputChanged(uint8_t i) {
         Live_SetInputWindowsOn(i, 0);
     }
     reportInputFormat(i, code);
+    Audio_RefreshMix();
 }

@@ -6,6 +6,7 @@
  */
 #include "video/multiview.h"
 
+#include "control/audio_fpga.h"
 #include "core/fpga.h"
 #include "core/fpga_layer.h"
 #include "core/fpga_osd.h"
@@ -170,6 +171,7 @@ void Multiview_RefreshAll() {
     Multiview_UpdateGeometry();
     Multiview_DrawFrameLines(GetUserSetting()->multiviewFrameLines);
     Multiview_SetOverlayFrames(1);
+    Audio_EnableChannels(GetUserSetting()->audioChannelsOn);
     Live_UpdateSourceBorders();
     for (uint8_t v = 0; v <= MV_ANCHOR_LAST; v++) Multiview_SetLabelAnchor(v);
     for (uint8_t v = 0; v <= MV_TILE_LAST; v++) Multiview_SetTile(v);
@@ -207,6 +209,7 @@ void Multiview_SetSingleView(uint8_t mode, uint8_t source) {
         /* Hold the monitor output while its layers are rebuilt. */
         FPGA_SetOutputHold(0, 1);
         Multiview_DrawFrameLines(0);
+        Audio_EnableChannels(0);
         Multiview_SetOverlayFrames(0);
         for (uint8_t w = 1; w <= OSD_WINDOWS; w++) FPGA_OsdWinSetEnable(w, 0);
         for (uint8_t v = 0; v <= MV_TILE_LAST; v++) {

@@ -321,6 +321,7 @@ TEST_F(MultiviewTest, SingleViewShowsOneSourceAndReturnsToTheGrid) {
     EXPECT_FALSE(hold[1].value & (1u << 9));
     EXPECT_GE(hold[1].tick_ms - hold[0].tick_ms, 50u);
     EXPECT_EQ(WritesTo({0x090}).size(), 8u) << "frame lines off";
+    EXPECT_EQ(fpga_model_peek(Reg(1, 0x24)), 0u) << "audio channel enables off";
 
     Mark();
     Live_UpdateSourceBorders();
@@ -344,6 +345,8 @@ TEST_F(MultiviewTest, SingleViewShowsOneSourceAndReturnsToTheGrid) {
     EXPECT_EQ(fpga_model_peek(Reg(3, 0x1E)), 60000u) << "grid memory base again";
     EXPECT_EQ(fpga_model_peek(Reg(3, 4)), Pair(960, 540));
     EXPECT_EQ(fpga_model_peek(Reg(4, 9)), Border(4, 2)) << "borders again";
+    EXPECT_EQ(fpga_model_peek(Reg(1, 0x24)), uint32_t(GetUserSetting()->audioChannelsOn ? 1 : 0))
+        << "audio channel enables as stored";
 
     Mark();
     Multiview_SetSingleView(0, 0);
@@ -415,7 +418,9 @@ TEST_F(MultiviewTest, InputTilesAndWindowsFollowTheSignal) {
     EXPECT_FALSE(TileOn(2));
     EXPECT_EQ(pvw[0].on, 0);
 
+    Mark();
     Input_SetFormat(1, 2);
+    EXPECT_FALSE(WritesTo({0x027}).empty()) << "the audio mix follows the input";
     EXPECT_TRUE(TileOn(2));
     EXPECT_EQ(fpga_model_peek(Reg(2, 4)), Pair(480, 540)) << "the tile is programmed again";
     EXPECT_EQ(pvw[0].on, 1);
