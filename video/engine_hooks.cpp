@@ -29,7 +29,8 @@ uint8_t hook_Input_GetFormat(uint8_t input) {
     return s_hooks.Input_GetFormat ? s_hooks.Input_GetFormat(input) : Input_GetFormat(input);
 }
 uint8_t hook_getInputFormatClass(uint8_t input) {
-    return s_hooks.getInputFormatClass ? s_hooks.getInputFormatClass(input) : getInputFormatClass(input);
+    return s_hooks.getInputFormatClass ? s_hooks.getInputFormatClass(input)
+                                       : getInputFormatClass(input);
 }
 void hook_Media_ClipBackground(uint8_t bus, uint8_t arg) {
     if (s_hooks.Media_ClipBackground) s_hooks.Media_ClipBackground(bus, arg);

@@ -34,21 +34,9 @@ std::string BoardVersionAnswer(uint8_t address, uint8_t seq) {
 
 class ControlE2E : public E2ETest {
   protected:
-    /* Power-on reports every input's "no signal" and, 50 ms after the
-     * multiview borders, the selected layer; the tests start from quiet
-     * listeners. */
     void SetUp() override {
         E2ETest::SetUp();
-        if (HasFatalFailure()) return;
-        for (UdpPeer *l : {&L1001(), &L1002()}) {
-            bool inputs = false, layer = false;
-            while (!(inputs && layer)) {
-                std::string n = l->Recv(3000);
-                ASSERT_FALSE(n.empty()) << "start-up notifications";
-                inputs = inputs || n == Notification(115, 1, 4, 127, 0);
-                layer = layer || n.compare(0, 10, "<F0100751b") == 0; /* 117/27 */
-            }
-        }
+        if (!HasFatalFailure()) WaitStartupNotices();
     }
 };
 
