@@ -18,12 +18,16 @@ static bool s_running;
 static std::atomic<bool> s_stop{false};
 static ServicePass s_pass;
 static ServicePause s_pause;
+static uint32_t s_passes = 1;
 
 static void *serviceMain(void *) {
     while (!s_stop.load(std::memory_order_acquire)) {
-        Sys_LockDeviceAccess();
-        s_pass();
-        Sys_UnlockDeviceAccess();
+        for (uint32_t i = 0; i < s_passes && !s_stop.load(std::memory_order_acquire); i++) {
+            Sys_LockDeviceAccess();
+            s_pass();
+            Sys_UnlockDeviceAccess();
+        }
+        if (s_stop.load(std::memory_order_acquire)) break;
         Sys_DelayUs(s_pause());
     }
     return nullptr;
@@ -36,10 +40,11 @@ void ServiceThread_Stop() {
     s_running = false;
 }
 
-int ServiceThread_Start(ServicePass pass, ServicePause pause) {
+int ServiceThread_Start(ServicePass pass, ServicePause pause, uint32_t passes) {
     ServiceThread_Stop();
     s_pass = pass;
     s_pause = pause;
+    s_passes = passes ? passes : 1;
     s_stop.store(false, std::memory_order_release);
     if (pthread_create(&s_thread, nullptr, serviceMain, nullptr) != 0) {
         printf("service thread: cannot start\r\n");

@@ -25,6 +25,10 @@
 #include "core/timer.h"
 #include "core/user_defaults.h"
 #include "core/view_files.h"
+#include "hdmi/gsv_api.h"
+#include "video/input_detect.h"
+#include "video/input_service.h"
+#include "video/multiview.h"
 #include "video/output_format.h"
 
 #include <atomic>
@@ -147,6 +151,7 @@ void Sys_StartPowerOn() {
     Fan_UpdateSpeed(0);
     Output_InitClock(0);
     PowerOnSetup();
+    Input_StartReceiverThread();
     s_power_on_time = Sys_GetTickMs();
 }
 
@@ -154,6 +159,7 @@ void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
     Audio_PowerOnSetup();
     Output_SwitchFormat(0, Output_GetFormat(0));
+    Multiview_Init();
 }
 
 void Sys_FactoryReset() {
@@ -193,8 +199,13 @@ int Sys_IsUserActive() {
 }
 
 void Sys_PeriodicTasks() {
+    Input_PollDetection();
     Audio_Poll();
     Fan_Process();
+}
+
+void Sys_ReplugInput5() {
+    GsvResetRxPlug(4);
 }
 
 void Sys_LockDeviceAccess() {

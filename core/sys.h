@@ -38,6 +38,8 @@ void SetAudioBoardVersion(uint32_t v);
 uint32_t GetAudioBoardVersion();
 
 void Sys_PeriodicTasks();
+/* The fifth input's receiver plug state machine starts over. */
+void Sys_ReplugInput5();
 
 void Sys_LockDeviceAccess();
 void Sys_UnlockDeviceAccess();

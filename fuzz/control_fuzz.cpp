@@ -12,6 +12,7 @@
 #include "control/channels.h"
 #include "core/clock_gen.h"
 #include "core/fpga.h"
+#include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
 #include "sim/sim.h"
@@ -51,6 +52,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
+/* A power-on request starts the HDMI service thread; it is stopped after
+ * each poll, as the virtual clock is advanced by one thread at a time. */
+static void poll() {
+    sim_cost_us(1);
+    pollControlChannels();
+    ServiceThread_Stop();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
@@ -70,13 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         i += len;
         if (sel & 0x40) sim_advance_us(8000u * ((sel >> 3) & 7));
-        if (sel & 0x80) {
-            sim_cost_us(1);
-            pollControlChannels();
-        }
+        if (sel & 0x80) poll();
     }
-    sim_cost_us(1);
-    pollControlChannels();
-    pollControlChannels();
+    poll();
+    poll();
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include "control/answers.h"
 #include "control/audio_mix.h"
+#include "video/input_detect.h"
+#include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/pvw_pgm.h"
 #include "video/take.h"
@@ -18,16 +20,17 @@ void EngineHooks_Install(const EngineHooks *hooks) {
 }
 
 uint16_t hook_Input_GetWidth(uint8_t input) {
-    return s_hooks.Input_GetWidth ? s_hooks.Input_GetWidth(input) : 0;
+    return s_hooks.Input_GetWidth ? s_hooks.Input_GetWidth(input) : Input_GetWidth(input);
 }
 uint16_t hook_Input_GetHeight(uint8_t input) {
-    return s_hooks.Input_GetHeight ? s_hooks.Input_GetHeight(input) : 0;
+    return s_hooks.Input_GetHeight ? s_hooks.Input_GetHeight(input) : Input_GetHeight(input);
 }
 uint8_t hook_Input_GetFormat(uint8_t input) {
-    return s_hooks.Input_GetFormat ? s_hooks.Input_GetFormat(input) : 127;
+    return s_hooks.Input_GetFormat ? s_hooks.Input_GetFormat(input) : Input_GetFormat(input);
 }
 uint8_t hook_getInputFormatClass(uint8_t input) {
-    return s_hooks.getInputFormatClass ? s_hooks.getInputFormatClass(input) : 0;
+    return s_hooks.getInputFormatClass ? s_hooks.getInputFormatClass(input)
+                                       : getInputFormatClass(input);
 }
 void hook_Media_ClipBackground(uint8_t bus, uint8_t arg) {
     if (s_hooks.Media_ClipBackground) s_hooks.Media_ClipBackground(bus, arg);
@@ -71,7 +74,10 @@ void hook_View_StoreToUserSetting() {
         View_StoreToUserSetting();
 }
 void hook_Live_UpdateSourceBorders() {
-    if (s_hooks.Live_UpdateSourceBorders) s_hooks.Live_UpdateSourceBorders();
+    if (s_hooks.Live_UpdateSourceBorders)
+        s_hooks.Live_UpdateSourceBorders();
+    else
+        Live_UpdateSourceBorders();
 }
 void hook_Audio_SetDirty() {
     if (s_hooks.Audio_SetDirty)

@@ -9,7 +9,9 @@
  * doubles here. The entries of modules that are built (the take engine's
  * applyPreview, Live_Take and Live_QuickTake; View_StoreToUserSetting of
  * the output formats; Audio_SetDirty of the audio mix; notifyLocal of the
- * control answers) make the module's own call when they are empty.
+ * control answers; the input getters and getInputFormatClass of input
+ * detection; Live_UpdateSourceBorders of the multiview) make the module's
+ * own call when they are empty.
  */
 #pragma once
 
@@ -46,9 +48,9 @@ struct EngineHooks {
 /* Null clears every entry (start-up). The table is copied. */
 void EngineHooks_Install(const EngineHooks *hooks);
 
-uint16_t hook_Input_GetWidth(uint8_t input);  /* 0 without the hook */
-uint16_t hook_Input_GetHeight(uint8_t input); /* 0 without the hook */
-uint8_t hook_Input_GetFormat(uint8_t input);  /* 127 (no input) without the hook */
+uint16_t hook_Input_GetWidth(uint8_t input);
+uint16_t hook_Input_GetHeight(uint8_t input);
+uint8_t hook_Input_GetFormat(uint8_t input);
 uint8_t hook_getInputFormatClass(uint8_t input);
 void hook_Media_ClipBackground(uint8_t bus, uint8_t arg);
 void hook_Media_CopyBackgroundClip();

@@ -19,9 +19,11 @@
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
+#include "core/timer.h"
 #include "video/engine_hooks.h"
 #include "video/format.h"
 #include "video/layout.h"
+#include "video/multiview.h"
 
 #include <atomic>
 #include <cstdio>
@@ -192,9 +194,12 @@ void Output_ReportFormat() {
 }
 
 void Output_SwitchFormat(int output, uint8_t format) {
+    Multiview_HideBusTiles();
     Output_SetFormat(output, format, 0);
     Output_WriteTiming();
     Output_ReportFormat();
+    /* The bus tiles come back once the new timing has settled. */
+    Timer_Start(Multiview_ShowBusTiles, 3000);
 }
 
 void View_StoreToUserSetting() {

@@ -4,6 +4,7 @@
  * version); the effect tables.
  */
 #include "control/effects.h"
+#include "core/service_thread.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "tests/control/control_fixture.h"
@@ -72,6 +73,8 @@ TEST_F(DispatchTest, TheAnswersFollowTheBoardVersions) {
 
 TEST_F(DispatchTest, PowerIsSwitchedAndReported) {
     EXPECT_EQ(Ask(Request(0, 0, 0x68, 16, 1, 5, 5)), Answers{Answer(0, 0, 0x68, 16, 1, 0, 0)});
+    EXPECT_TRUE(ServiceThread_IsRunning()) << "power-on starts the HDMI service";
+    ServiceThread_Stop();
     EXPECT_EQ(Sys_IsPowerOn(), 1);
     EXPECT_NE(NewOutput().find("Power ON"), std::string::npos);
     EXPECT_EQ(Ask(Request(0, 1, 0x68, 16, 0)), Answers{Answer(0, 1, 0x68, 16, 0, 0, 0)});

@@ -120,7 +120,7 @@ class FanProcessTest : public FanTest {
         FanTest::SetUp();
         GetUserPref()->fanAuto = 1;
         FPGA_SpiInit(); /* power-on programs the output timing */
-        Sys_PowerOn();
+        PowerOnWithoutServiceThread();
     }
     /* Runs main-loop turns for `ms` and returns the PWM writes made. */
     std::vector<Step> RunFor(uint32_t ms) {
@@ -197,7 +197,7 @@ TEST_F(FanProcessTest, StopsWhilePoweredOffAndRampsAgainAfter) {
     Sys_PowerOff();
     EXPECT_EQ(Pwms(RunFor(9000)), Percents({0, 0, 0})) << "the stop is repeated every step";
     uint64_t since = sim_log_seq();
-    Sys_PowerOn();
+    PowerOnWithoutServiceThread();
     EXPECT_EQ(PwmWrites(since), Percents({0})) << "power-on asks for 0 % once";
     EXPECT_EQ(Pwms(RunFor(6000)), Percents({10, 20})) << "and the ramp starts from 0";
 }

@@ -58,3 +58,25 @@ TEST(ServiceThread, PassesWaitForTheDeviceLock) {
     while (g_passes < 3) usleep(100);
     ServiceThread_Stop();
 }
+
+/* Called once per wake-up, after its batch: every batch must be whole. */
+static std::atomic<int> g_pauses{0};
+static std::atomic<bool> g_batch_cut{false};
+static uint32_t batchCheckingPause() {
+    if (g_passes.load() % 4 != 0) g_batch_cut = true;
+    ++g_pauses;
+    return 200;
+}
+
+TEST(ServiceThread, AWakeUpRunsItsWholeBatchOfPassesThenPauses) {
+    g_passes = 0;
+    g_max_in_pass = 0;
+    g_pauses = 0;
+    g_batch_cut = false;
+    ASSERT_EQ(ServiceThread_Start(countingPass, batchCheckingPause, 4), 1);
+    while (g_pauses < 5) usleep(100);
+    ServiceThread_Stop();
+    EXPECT_FALSE(g_batch_cut.load());
+    EXPECT_GE(g_passes.load(), 4 * g_pauses.load());
+    EXPECT_EQ(g_max_in_pass.load(), 1) << "each pass under the lock on its own";
+}

@@ -3,12 +3,27 @@
  * the activity time and the busy flag.
  */
 #include "core/fpga.h"
+#include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
 
-class SysTest : public SimTest {};
+class SysTest : public SimTest {
+  protected:
+    void TearDown() override {
+        ServiceThread_Stop();
+        FPGA_ResetState();
+        SimTest::TearDown();
+    }
+    /* Power-on starts the HDMI service thread; these tests sleep on the
+     * virtual clock, which only the main thread may advance, so the thread
+     * is stopped once it is seen running. */
+    void ExpectServiceStartedThenStop() {
+        EXPECT_TRUE(ServiceThread_IsRunning());
+        ServiceThread_Stop();
+    }
+};
 
 TEST_F(SysTest, BoardVersionsComeFromGpio) {
     checkBoardVersion();
@@ -44,9 +59,10 @@ TEST_F(SysTest, UnreadableGpioKeepsTheDefaults) {
 }
 
 TEST_F(SysTest, PowerOnOffRules) {
-    FPGA_SpiInit(); /* power-on programs the output timing */
+    FPGA_SpiInit(); /* power-on programs the output timing and the multiview */
     EXPECT_FALSE(Sys_IsPowerOn());
     Sys_PowerOn();
+    ExpectServiceStartedThenStop();
     EXPECT_TRUE(Sys_IsPowerOn());
     std::string out = Output();
     EXPECT_NE(out.find("PowerOnSetup"), std::string::npos);
@@ -68,6 +84,7 @@ TEST_F(SysTest, PowerOnOffRules) {
     EXPECT_EQ(Output().size(), before) << "off while off prints nothing";
 
     Sys_PowerOn();
+    ExpectServiceStartedThenStop();
     out = Output().substr(before);
     EXPECT_NE(out.find("PowerOnSetup"), std::string::npos) << "off then on runs the sequence";
     EXPECT_NE(out.find("Power ON "), std::string::npos);

@@ -38,7 +38,12 @@ TEST_F(AudioE2E, PowerOnRoutesThePortsAndSetsTheCodecGains) {
 
     /* Ports 1, 3 and 5 take bus 1; the others bus 0 (monitor 0). */
     EXPECT_EQ(Reg(37), 0x441ul);
-    for (unsigned b = 0; b < 3; b++) EXPECT_EQ(Reg(((10 + b) << 8) + 38), 0ul) << b;
+    /* The first detection pass sets every input to "no signal", and that
+     * input reaction re-applies the mixes of buses 0 and 1; bus 2 stays
+     * silent until the first re-apply of its own. */
+    ASSERT_TRUE(sim_.WaitLog("HDMI IN port=4", 3000));
+    for (unsigned b = 0; b < 2; b++) EXPECT_EQ(Reg(((10 + b) << 8) + 38), 128ul) << b;
+    EXPECT_EQ(Reg((12 << 8) + 38), 0ul);
     EXPECT_EQ(Reg((1 << 8) + 38), 128ul); /* factory volume 50, on */
     EXPECT_EQ(Reg(38), 6ul | 7ul << 8);   /* delay port sources */
     EXPECT_NE(sim_.Log().find("--Audio_SetChannelFactor--output=0x100,Volume=128\r\n"),

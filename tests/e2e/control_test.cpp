@@ -32,7 +32,13 @@ std::string BoardVersionAnswer(uint8_t address, uint8_t seq) {
 
 } // namespace
 
-class ControlE2E : public E2ETest {};
+class ControlE2E : public E2ETest {
+  protected:
+    void SetUp() override {
+        E2ETest::SetUp();
+        if (!HasFatalFailure()) WaitStartupNotices();
+    }
+};
 
 TEST_F(ControlE2E, DeviceTypeIsAnsweredAndCopiedToBothListeners) {
     UdpPeer peer;

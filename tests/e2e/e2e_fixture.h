@@ -47,6 +47,21 @@ class E2ETest : public ::testing::Test {
         return log.size() > bytes ? log.substr(log.size() - bytes) : log;
     }
 
+    /* Power-on reports every input's "no signal" and, 50 ms after the
+     * multiview borders, the selected layer. Tests that count what the
+     * listeners hear wait for these first and start from quiet listeners. */
+    void WaitStartupNotices() {
+        for (UdpPeer *l : {&L1001(), &L1002()}) {
+            bool inputs = false, layer = false;
+            while (!(inputs && layer)) {
+                std::string n = l->Recv(3000);
+                ASSERT_FALSE(n.empty()) << "start-up notifications";
+                inputs = inputs || n == Notification(115, 1, 4, 127, 0);
+                layer = layer || n.compare(0, 10, "<F0100751b") == 0; /* 117/27 */
+            }
+        }
+    }
+
     UdpPeer &L1001() { return *listener1001_; }
     UdpPeer &L1002() { return *listener1002_; }
 

@@ -23,6 +23,12 @@ class PanelE2E : public E2ETest {
   protected:
     PanelE2E() { options_.own_serial = false; } /* the board's model plays the panel */
 
+    /* Start from quiet listeners: the power-on notifications come first. */
+    void SetUp() override {
+        E2ETest::SetUp();
+        if (!HasFatalFailure()) WaitStartupNotices();
+    }
+
     /* A world request that must succeed. */
     void World(const std::string &line) {
         std::string a = sim_.World(line);

@@ -29,6 +29,8 @@ class TakeE2E : public E2ETest {
     /* The peer lives in the test's own network namespace. */
     void SetUp() override {
         E2ETest::SetUp();
+        if (HasFatalFailure()) return;
+        WaitStartupNotices();
         peer_ = std::make_unique<UdpPeer>();
         ASSERT_TRUE(peer_->ok());
     }

@@ -12,12 +12,15 @@
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/fpga.h"
+#include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "video/engine_hooks.h"
 #include "video/format.h"
+#include "video/input_detect.h"
+#include "video/multiview.h"
 #include "video/layout.h"
 #include "video/output_format.h"
 
@@ -46,6 +49,7 @@ struct InstallListener {
 } // namespace
 
 void ResetMixcoreState() {
+    ServiceThread_Stop(); /* before anything it might touch is reset */
     Timer_Reset();
     Sys_ResetState();
     File_ResetState();
@@ -62,6 +66,13 @@ void ResetMixcoreState() {
     Audio_ResetState();
     Panel_ResetState();
     Panel_ResetInput();
+    Input_ResetState();
+    Multiview_ResetState();
+}
+
+void PowerOnWithoutServiceThread() {
+    Sys_PowerOn();
+    ServiceThread_Stop();
 }
 
 void SimTest::SetUp() {

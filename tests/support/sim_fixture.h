@@ -22,6 +22,11 @@ class SimTest : public ::testing::Test {
     std::string accumulated_;
 };
 
+/* Sys_PowerOn for tests on the virtual clock: the HDMI service thread that
+ * power-on starts is stopped again at once, as only one thread at a time
+ * may advance that clock. */
+void PowerOnWithoutServiceThread();
+
 /* Resets every mixcore module to its start-up state. Modules add their own
  * reset call in sim_fixture.cpp. */
 void ResetMixcoreState();

@@ -250,9 +250,9 @@ TEST_F(OutputFormatTest, RelayoutOnlyWhenTheFormatChangesOrIsForced) {
 TEST_F(OutputFormatTest, PowerOnsReuseTheClockNode) {
     Clock_ResetState(); /* as at start */
     GetUserSetting()->output[0].timing.format = 4;
-    Sys_PowerOn();
+    PowerOnWithoutServiceThread();
     Sys_PowerOff();
-    Sys_PowerOn();
+    PowerOnWithoutServiceThread();
     std::string a = ClockAnswer();
     EXPECT_NE(a.find("opens=1\n"), std::string::npos) << a;
     EXPECT_NE(a.find("writes=2\n"), std::string::npos) << "each power-on applies the format";
