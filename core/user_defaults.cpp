@@ -27,26 +27,13 @@ static uint8_t syncFlagsOf(uint8_t f) {
     return uint8_t(Format_GetHSyncPolarity(f) | Format_GetVSyncPolarity(f) << 1);
 }
 
-/* The timing fields an input and an output record share; the height, the
- * rate and the host bytes differ between the two and are left to callers. */
-static void fillTiming(VideoFormatRecord &r, uint8_t f) {
-    r.format = f;
-    r.syncFlags = syncFlagsOf(f);
-    r.width = Format_GetWidth(f);
-    r.hTotal = Format_GetHTotal(f);
-    r.vTotal = Format_GetVTotal(f);
-    r.hStart = Format_GetHStart(f);
-    r.vStart = Format_GetVStart(f);
-    r.hSyncWidth = Format_GetHSyncWidth(f);
-    r.vSyncWidth = Format_GetVSyncWidth(f);
-}
-
 void SetDefaultInputFormat(int input, uint8_t f) {
     if (input < 0 || input >= INPUT_COUNT) return;
     VideoFormatRecord &r = us().inputFormat[input];
     r.host[0] = 0;
     r.host[1] = 0;
-    fillTiming(r, f);
+    Format_FillTiming(&r, f);
+    r.syncFlags = syncFlagsOf(f);
     r.height = Format_GetFieldHeight(f);
     r.rate = Format_GetRate(f);
 }
@@ -55,7 +42,8 @@ void SetDefaultOutputSetting(int k, uint8_t f) {
     if (k < 0 || k >= 5) return;
     OutputSetting &o = us().output[k];
     VideoFormatRecord &r = o.timing;
-    fillTiming(r, f);
+    Format_FillTiming(&r, f);
+    r.syncFlags = syncFlagsOf(f);
     r.height = Format_GetHeight(f);
     r.host[0] = 0;
     /* The rate byte is filled when the output format is applied. */

@@ -327,3 +327,14 @@ uint8_t Format_MapToFullUhd(uint8_t f) {
     }
     return f;
 }
+
+void Format_FillTiming(VideoFormatRecord *r, uint8_t f) {
+    r->format = f;
+    r->width = Format_GetWidth(f);
+    r->hTotal = Format_GetHTotal(f);
+    r->vTotal = Format_GetVTotal(f);
+    r->hStart = Format_GetHStart(f);
+    r->vStart = Format_GetVStart(f);
+    r->hSyncWidth = Format_GetHSyncWidth(f);
+    r->vSyncWidth = Format_GetVSyncWidth(f);
+}

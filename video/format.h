@@ -56,6 +56,10 @@ uint8_t Format_GetCustomRate();
 int Format_BuildCustomTiming(int32_t width, int32_t height, int32_t rate);
 /* The custom timing record; its host bytes and rate are set by callers. */
 VideoFormatRecord *Format_GetCustomTiming();
+/* Fills the format index, width, totals, starts and sync widths of a record
+ * from format f; the sync flags, height, rate and host bytes differ between
+ * input and output records and are the caller's. */
+void Format_FillTiming(VideoFormatRecord *r, uint8_t f);
 
 /* Measured input timing -> index: 127 when any value is 0, else the first
  * row within 1 in size and 4 in rate and totals, else an interlaced centre,

@@ -102,15 +102,9 @@ void Output_InitClock(int flag) {
 void Output_RefreshTimingRecord() {
     VideoFormatRecord &r = GetUserSetting()->output[0].timing;
     uint8_t f = r.format;
+    Format_FillTiming(&r, f);
     r.syncFlags = Format_GetSyncFlags(f);
-    r.hTotal = Format_GetHTotal(f);
-    r.vTotal = Format_GetVTotal(f);
-    r.hStart = Format_GetHStart(f);
-    r.vStart = Format_GetVStart(f);
-    r.width = Format_GetWidth(f);
     r.height = Format_GetHeight(f);
-    r.hSyncWidth = Format_GetHSyncWidth(f);
-    r.vSyncWidth = Format_GetVSyncWidth(f);
     r.host[0] = r.host[1] = 0;
     r.rate = Format_GetRate(f);
 }
