@@ -1,7 +1,6 @@
 /*
- * The engine's calls into modules not in this build yet; see engine_hooks.h.
- * Each forwarder is a null test and a call, so the engine code reads as if
- * it called the module itself.
+ * The engine's forwarders; see engine_hooks.h. Each is a test for a double
+ * and a call, so the engine code reads as if it called the module itself.
  */
 #include "video/engine_hooks.h"
 

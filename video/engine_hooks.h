@@ -1,17 +1,12 @@
 /*
- * The window and layout engine calls into input detection, the media
+ * The window and layout engine's calls into input detection, the media
  * planes, the take engine, the PIP entry, the view image, the multiview
- * borders, the audio mix and the loopback notifications. Those modules are
- * not in this build yet, so each call goes through one entry of this table.
- * An empty entry skips the call and answers "nothing there": no signal on
- * the input, the plane off. When a module arrives, its entries give way to
- * direct calls (each hook_X below stands for the call X). Tests install
- * doubles here. The entries of modules that are built (the take engine's
- * applyPreview, Live_Take and Live_QuickTake; View_StoreToUserSetting of
- * the output formats; Audio_SetDirty of the audio mix; notifyLocal of the
- * control answers; the input getters and getInputFormatClass of input
- * detection; Live_UpdateSourceBorders of the multiview) make the module's
- * own call when they are empty.
+ * borders, the audio mix and the loopback notifications go through these
+ * forwarders (each hook_X stands for the call X), so that the engine's tests
+ * can put doubles in their place. With no double installed a forwarder makes
+ * the real call; the calls whose modules are not built yet (the media planes,
+ * the PIP entry) answer "nothing there": the plane off. As those modules
+ * arrive their forwarders make the real call too.
  */
 #pragma once
 
