@@ -65,5 +65,7 @@ TEST_F(PeriphE2E, FanRampsOnTheRealClock) {
     ASSERT_GE(steps.size(), 2u) << sim_.World("log fan");
     EXPECT_EQ(steps[0].pwm, 229);
     EXPECT_EQ(steps[1].pwm, 204);
-    EXPECT_GE(steps[1].tick - steps[0].tick, 3000u);
+    /* One step per 3000 ms, not faster. The period runs from the check, the
+     * tick is the write's, a few ms into the turn: allow that much. */
+    EXPECT_GE(steps[1].tick - steps[0].tick, 2950u);
 }
