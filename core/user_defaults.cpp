@@ -32,6 +32,7 @@ void SetDefaultInputFormat(int input, uint8_t f) {
     VideoFormatRecord &r = us().inputFormat[input];
     r.host[0] = 0;
     r.host[1] = 0;
+    r.format = f;
     Format_FillTiming(&r, f);
     r.syncFlags = syncFlagsOf(f);
     r.height = Format_GetFieldHeight(f);
@@ -42,6 +43,7 @@ void SetDefaultOutputSetting(int k, uint8_t f) {
     if (k < 0 || k >= 5) return;
     OutputSetting &o = us().output[k];
     VideoFormatRecord &r = o.timing;
+    r.format = f;
     Format_FillTiming(&r, f);
     r.syncFlags = syncFlagsOf(f);
     r.height = Format_GetHeight(f);

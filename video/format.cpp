@@ -329,7 +329,6 @@ uint8_t Format_MapToFullUhd(uint8_t f) {
 }
 
 void Format_FillTiming(VideoFormatRecord *r, uint8_t f) {
-    r->format = f;
     r->width = Format_GetWidth(f);
     r->hTotal = Format_GetHTotal(f);
     r->vTotal = Format_GetVTotal(f);

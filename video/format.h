@@ -56,8 +56,8 @@ uint8_t Format_GetCustomRate();
 int Format_BuildCustomTiming(int32_t width, int32_t height, int32_t rate);
 /* The custom timing record; its host bytes and rate are set by callers. */
 VideoFormatRecord *Format_GetCustomTiming();
-/* Fills the format index, width, totals, starts and sync widths of a record
- * from format f; the sync flags, height, rate and host bytes differ between
+/* Fills the width, totals, starts and sync widths of a record from format f;
+ * the format byte, sync flags, height, rate and host bytes differ between
  * input and output records and are the caller's. */
 void Format_FillTiming(VideoFormatRecord *r, uint8_t f);
 

@@ -100,14 +100,8 @@ void fillInputFormatRecord(uint8_t i, uint8_t code) {
         r->rate = uint8_t(s_rx.refresh(i));
         return;
     }
-    r->hTotal = Format_GetHTotal(code);
-    r->vTotal = Format_GetVTotal(code);
-    r->width = Format_GetWidth(code);
+    Format_FillTiming(r, code);
     r->height = Format_GetHeight(code); /* frame lines: the layers halve them */
-    r->hStart = Format_GetHStart(code);
-    r->vStart = Format_GetVStart(code);
-    r->hSyncWidth = Format_GetHSyncWidth(code);
-    r->vSyncWidth = Format_GetVSyncWidth(code);
     r->syncFlags = Format_GetSyncFlags(code);
     r->rate = Format_GetRate(code);
 }
