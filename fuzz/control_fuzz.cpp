@@ -15,22 +15,13 @@
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ftw.h>
 #include <string>
-
-static char s_root[4096];
-
-static int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
-    return remove(path);
-}
-
-static void removeRoot() {
-    nftw(s_root, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
 
 /* The devices a power-on opened, closed before the board goes. */
 static void closeDevices() {
@@ -39,12 +30,7 @@ static void closeDevices() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    const char *tmp = getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/mixcore-fuzz-XXXXXX";
-    snprintf(s_root, sizeof s_root, "%s", templ.c_str());
-    if (!mkdtemp(s_root)) abort();
-    atexit(removeRoot);
-    sim_start_test(s_root);
+    FuzzBoard_Start();
     FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
     atexit(closeDevices);
     /* mixcore's log lines would drown the fuzzer's. */

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
 #include "video/engine_hooks.h"
 #include "video/layout.h"
@@ -28,25 +29,10 @@
 #include <ftw.h>
 #include <string>
 
-static char s_root[4096];
-
-static int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
-    return remove(path);
-}
-
-static void removeRoot() {
-    nftw(s_root, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
 static void lineOut(const uint8_t *, int) {}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    const char *tmp = getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/mixcore-fuzz-XXXXXX";
-    snprintf(s_root, sizeof s_root, "%s", templ.c_str());
-    if (!mkdtemp(s_root)) abort();
-    atexit(removeRoot);
-    sim_start_test(s_root);
+    FuzzBoard_Start();
     if (!freopen("/dev/null", "w", stdout)) abort();
     /* Key actions program the FPGA's layers: the link stays open throughout
      * and is closed at exit. */
