@@ -20,6 +20,9 @@ class QmlBackSim : public QObject {
     // class `className`. Returns how many objects it was queued on.
     Q_INVOKABLE static int raise(const QString &className, const QString &signal,
                                  const QVariantList &args = QVariantList());
+    // Queues `signal` with `args` on one object; false when it has no such
+    // signal or the arguments do not convert.
+    static bool raiseOn(QObject *object, const QString &signal, const QVariantList &args);
     Q_INVOKABLE static QStringList callLog();
     Q_INVOKABLE static void clearCallLog();
     // Live back-end objects of one class (all when the name is empty).
