@@ -67,7 +67,7 @@ const QMap<QString, QVariant> &defaults() {
         {"currentPgm", 0},
         {"pgmAOpen", true},
         {"pgmBOpen", false},
-        {"pipMode", 16},
+        {"pipMode", 18},
         {"pipModelConfig", 0},
         {"pipLayer", 0},
         {"tbarValue", 0},

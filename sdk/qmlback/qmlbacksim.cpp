@@ -1,7 +1,11 @@
 // Registry of live back-end objects and the queued signal raiser.
 #include "qmlbacksim.h"
 
+#include "devicemodel.h"
+#include "storelayer.h"
 #include "unitkit.h"
+
+#include <QJSValue>
 
 #include <QMetaMethod>
 #include <QVector>
@@ -77,4 +81,18 @@ QStringList QmlBackSim::callLog() {
 
 void QmlBackSim::clearCallLog() {
     unitkit::clearCallLog();
+}
+
+QVariant QmlBackSim::model(const QString &key) {
+    return devmodel::get(key);
+}
+
+void QmlBackSim::setModel(const QString &key, const QVariant &value) {
+    QVariant plain = value;
+    if (QLatin1String(value.typeName()) == "QJSValue") plain = value.value<QJSValue>().toVariant();
+    devmodel::set(key, plain);
+}
+
+void QmlBackSim::resetModel() {
+    storelayer::reset();
 }

@@ -24,6 +24,11 @@ class QmlBackSim : public QObject {
     // signal or the arguments do not convert.
     static bool raiseOn(QObject *object, const QString &signal, const QVariantList &args);
     Q_INVOKABLE static QStringList callLog();
+    // The device model (devicemodel.h): read a value, set one, or start
+    // again from a fresh device.
+    Q_INVOKABLE static QVariant model(const QString &key);
+    Q_INVOKABLE static void setModel(const QString &key, const QVariant &value);
+    Q_INVOKABLE static void resetModel();
     Q_INVOKABLE static void clearCallLog();
     // Live back-end objects of one class (all when the name is empty).
     static QList<QObject *> instances(const QString &className = QString());

@@ -10,14 +10,14 @@ FlatMenuForm {
     id: menuForm
 
     readonly property var items: [
-        { name: QT_TR_NOOP("TRANSIT EFFECTS"), page: "qrc:/MenuForm_Effect_Select.qml", image: "menu_effect" },
-        { name: QT_TR_NOOP("PIP"), page: "qrc:/MenuForm_PIP.qml", image: "menu_pip" },
-        { name: QT_TR_NOOP("PTZ"), page: "qrc:/MenuForm_PTZ.qml", image: "menu_ptz" },
-        { name: QT_TR_NOOP("SCENE"), page: "qrc:/MenuForm_Scene.qml", image: "menu_scene" },
-        { name: QT_TR_NOOP("CHROMA KEY"), page: "qrc:/MenuForm_Cutout.qml", image: "menu_chroma" },
-        { name: QT_TR_NOOP("AUDIO"), page: "qrc:/MenuForm_Audio.qml", image: "menu_audio" },
-        { name: QT_TR_NOOP("OUTPUT"), page: "qrc:/MenuForm_Output.qml", image: "menu_output" },
-        { name: QT_TR_NOOP("SETTING"), page: "qrc:/MenuForm_Setting.qml", image: "menu_setting" }
+        { name: QT_TR_NOOP("TRANSIT EFFECTS"), page: "qrc:/MenuForm_Effect_Select.qml", image: "qrc:/pic/pic/menu_effect.png" },
+        { name: QT_TR_NOOP("PIP"), page: "qrc:/MenuForm_PIP.qml", image: "qrc:/pic/pic/menu_pip.png" },
+        { name: QT_TR_NOOP("PTZ"), page: "qrc:/MenuForm_PTZ.qml", image: "qrc:/pic/pic/menu_ptz.png" },
+        { name: QT_TR_NOOP("SCENE"), page: "qrc:/MenuForm_Scene.qml", image: "qrc:/pic/pic/menu_scene.png" },
+        { name: QT_TR_NOOP("CHROMA KEY"), page: "qrc:/MenuForm_Cutout.qml", image: "qrc:/pic/pic/menu_chroma.png" },
+        { name: QT_TR_NOOP("AUDIO"), page: "qrc:/MenuForm_Audio.qml", image: "qrc:/pic/pic/menu_audio.png" },
+        { name: QT_TR_NOOP("OUTPUT"), page: "qrc:/MenuForm_Output.qml", image: "qrc:/pic/pic/menu_output.png" },
+        { name: QT_TR_NOOP("SETTING"), page: "qrc:/MenuForm_Setting.qml", image: "qrc:/pic/pic/menu_setting.png" }
     ]
     property int pressedItem: -1
 
@@ -82,7 +82,7 @@ FlatMenuForm {
                     y: 30
                     width: 110
                     height: 110
-                    source: "qrc:/pic/pic/" + menuForm.items[index].image + ".png"
+                    source: menuForm.items[index].image
                 }
                 FlatText {
                     y: 150

@@ -41,10 +41,10 @@ ApplicationWindow {
     property string fpgaVersion: "0"
     property string serialNumber: "0"
     property string glfontFamily: "微软雅黑"
-    // Language: 1 Chinese, 0 English. Texts append trFlag so that they are
-    // read again when it changes.
+    // Language: 1 Chinese, 0 English. Texts append trFlag (always empty) so
+    // that they are read again when the language changes.
     property int languageType: uiProc.getLanguageType()
-    readonly property string trFlag: languageType < 0 ? " " : ""
+    property string trFlag: ""
 
     // Layers, by layer index: 0 off, 1 on, 2 on and selected.
     property var layerList: [0, 0, 0, 1, 2, 0]
@@ -664,6 +664,7 @@ ApplicationWindow {
     flags: isLinux ? (Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint) : Qt.Window
 
     onIsShowAllPreviewChanged: f_applyOverlay()
+    onLanguageTypeChanged: trFlagChanged()
     onIsUpgradingChanged: {
         if (isUpgrading)
             f_setMaskHint("qrc:/Public/PublicUpdateHint.qml")
