@@ -7,6 +7,64 @@
         <source>YES</source>
         <translation>Confirm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Get record file url failed!</source>
+        <translation>Get record file url failed!</translation>
+    </message>
+    <message>
+        <source>Wait for record file created...</source>
+        <translation>Wait for record file created...</translation>
+    </message>
+    <message>
+        <source>Scan qrcode and watch video</source>
+        <translation>Scan qrcode and watch video</translation>
+    </message>
+</context>
+<context>
+    <name>FlatDateTime</name>
+    <message>
+        <source>Year</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>YES</translation>
+    </message>
+</context>
+<context>
+    <name>FlatDialog</name>
+    <message>
+        <source>YES</source>
+        <translation>YES</translation>
+    </message>
 </context>
 <context>
     <name>FlatIPAddress</name>
@@ -20,10 +78,56 @@
     </message>
 </context>
 <context>
+    <name>FlatListItemSubBox</name>
+    <message>
+        <source>Take</source>
+        <translation>Take</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>FlatMaterial</name>
     <message>
         <source>SONG</source>
         <translation>AUDIO</translation>
+    </message>
+    <message>
+        <source>BACKGROUND</source>
+        <translation>BACKGROUND</translation>
+    </message>
+    <message>
+        <source>LOGO</source>
+        <translation>LOGO</translation>
+    </message>
+    <message>
+        <source>OVERLAY</source>
+        <translation>OVERLAY</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VIDEO</translation>
+    </message>
+    <message>
+        <source>NDI INPUT</source>
+        <translation>NDI INPUT</translation>
+    </message>
+</context>
+<context>
+    <name>FlatSwitch</name>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
     </message>
 </context>
 <context>
@@ -35,6 +139,32 @@
     <message>
         <source>YES</source>
         <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+</context>
+<context>
+    <name>FlatWaitDialog</name>
+    <message>
+        <source>Loading ...</source>
+        <translation>Loading ...</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardNumber</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
     </message>
 </context>
 <context>
@@ -64,6 +194,34 @@
     <message>
         <source>SETTING</source>
         <translation>SETTINGS</translation>
+    </message>
+    <message>
+        <source>TRANSIT EFFECTS</source>
+        <translation>TRANSIT EFFECTS</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>PTZ</translation>
+    </message>
+    <message>
+        <source>CHROMA KEY</source>
+        <translation>CHROMA KEY</translation>
+    </message>
+    <message>
+        <source>AUDIO</source>
+        <translation>AUDIO</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>OUTPUT</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Backgound layer can't layout!</source>
+        <translation>Backgound layer can't layout!</translation>
     </message>
 </context>
 <context>
@@ -108,6 +266,14 @@
     <message>
         <source>ReBind</source>
         <translation>Rebind</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
     </message>
 </context>
 <context>
@@ -265,6 +431,58 @@
     </message>
 </context>
 <context>
+    <name>PublicFactoryHint</name>
+    <message>
+        <source>Factory reset in progress ....</source>
+        <translation>Factory reset in progress ....</translation>
+    </message>
+    <message>
+        <source>Keep your device powered on!</source>
+        <translation>Keep your device powered on!</translation>
+    </message>
+</context>
+<context>
+    <name>PublicOutputSetHint</name>
+    <message>
+        <source>Output resolution is setting ....</source>
+        <translation>Output resolution is setting ....</translation>
+    </message>
+    <message>
+        <source>Keep your device powered on!</source>
+        <translation>Keep your device powered on!</translation>
+    </message>
+</context>
+<context>
+    <name>PublicUdiskHint</name>
+    <message>
+        <source>The recording file is saving ....</source>
+        <translation>The recording file is saving ....</translation>
+    </message>
+    <message>
+        <source>Keep the UDisk connected!</source>
+        <translation>Keep the UDisk connected!</translation>
+    </message>
+</context>
+<context>
+    <name>PublicUpdateHint</name>
+    <message>
+        <source>Bin update error, Please restart</source>
+        <translation>Bin update error, Please restart</translation>
+    </message>
+    <message>
+        <source>Upadate file broken</source>
+        <translation>Upadate file broken</translation>
+    </message>
+    <message>
+        <source>Update in progress ....</source>
+        <translation>Update in progress ....</translation>
+    </message>
+    <message>
+        <source>Keep your device powered on!</source>
+        <translation>Keep your device powered on!</translation>
+    </message>
+</context>
+<context>
     <name>TestForm_Touch</name>
     <message>
         <source>H Pos</source>
@@ -288,6 +506,28 @@
     <message>
         <source>Save</source>
         <translation>SAVE</translation>
+    </message>
+    <message>
+        <source>Waring</source>
+        <translation>Waring</translation>
+    </message>
+    <message>
+        <source>The temperature is too high.
+ Please check whether the fan is damaged！</source>
+        <translation>The temperature is too high.
+ Please check whether the fan is damaged！</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Backup background is empty</source>
+        <translation>Backup background is empty</translation>
+    </message>
+    <message>
+        <source>Background url is empty</source>
+        <translation>Background url is empty</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,9 @@ TestCase {
         shell = c.createObject(null, p)
         verify(shell !== null, "the shell is made")
         waitForRendering(shell.contentItem)
+        // Focus needs the active window.
+        shell.requestActivate()
+        tryVerify(function () { return shell.active }, 3000, "the shell's window is active")
         return shell
     }
     function item(name) { return shell.shellItems[name] }

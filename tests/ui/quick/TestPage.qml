@@ -12,6 +12,7 @@ FlatPageForm {
     property alias field: field
     property alias ipField: ipField
     property alias keyboard: keyboard
+    property alias dateTime: dateTime
 
     function note(what) { got = got.concat([what]) }
     function f_btnF_Clicked(key, type) { note("F " + key + " " + type) }
@@ -40,6 +41,10 @@ FlatPageForm {
     }
     KeyboardNumber {
         id: keyboard
+        y: 200
+    }
+    FlatDateTime {
+        id: dateTime
         y: 200
     }
 }
