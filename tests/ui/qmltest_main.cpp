@@ -19,19 +19,17 @@ class Setup : public QObject {
     void applicationAvailable() {
         CGlobal_ULM_Desktop::initRegisterType_ULM_Desktop();
         QCoreApplication::installTranslator(&CGlobal_ULM_Desktop::qtTranslator);
-        qmlRegisterSingletonType<QmlBackSim>("deskui.sim", 1, 0, "QmlBackSim",
-                                             [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                 return new QmlBackSim();
-                                             });
+        qmlRegisterSingletonType<QmlBackSim>(
+            "deskui.sim", 1, 0, "QmlBackSim",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new QmlBackSim(); });
     }
     void qmlEngineAvailable(QQmlEngine *engine) {
         auto *image = new UiprocImageShow(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("CodeImage"), image);
-        CodeImageProvider *providers[] = {image->allMainCodeImg, image->mainCodeImg,
-                                          image->subCodeImg,     image->sub1CodeImg,
-                                          image->sub2CodeImg,    image->sub3CodeImg,
-                                          image->sub4CodeImg,    image->sub5CodeImg,
-                                          image->sub6CodeImg};
+        CodeImageProvider *providers[] = {
+            image->allMainCodeImg, image->mainCodeImg, image->subCodeImg,
+            image->sub1CodeImg,    image->sub2CodeImg, image->sub3CodeImg,
+            image->sub4CodeImg,    image->sub5CodeImg, image->sub6CodeImg};
         for (CodeImageProvider *p : providers) engine->addImageProvider(p->name(), p);
         engine->addImageProvider(QStringLiteral("QRCodeMaker"), new QRCodeMaker());
     }

@@ -131,7 +131,8 @@ QString command(QLocalSocket &socket, const QString &line) {
 int colourCount(const QImage &img, const QRect &area) {
     QSet<QRgb> seen;
     for (int y = area.top(); y <= area.bottom(); y += 3)
-        for (int x = area.left(); x <= area.right(); x += 3) seen.insert(img.pixel(x, y) & 0xFFFFFF);
+        for (int x = area.left(); x <= area.right(); x += 3)
+            seen.insert(img.pixel(x, y) & 0xFFFFFF);
     return seen.size();
 }
 
@@ -170,8 +171,7 @@ class TestDeskui : public QObject {
                 seen << m.captured(1);
             if (m.hasMatch() && m.captured(1) == "QRCodeMaker::QRCodeMaker()") inLoad = true;
             if (l == kLoadDone) inLoad = false;
-            if (m.hasMatch())
-                continue;
+            if (m.hasMatch()) continue;
             if (launcherLines.contains(l))
                 seen << l;
             else if (l.startsWith(kObjectCreated))
@@ -199,8 +199,10 @@ class TestDeskui : public QObject {
             kObjectCreated,
         };
         QCOMPARE(seen, expected);
-        QVERIFY2(!qmlCalls.filter(QRegularExpression("^CUiSystemSet_ULM_Desktop::isDeviceForNDI\\(\\)")).isEmpty(),
-                 qPrintable(qmlCalls.join('\n')));
+        QVERIFY2(
+            !qmlCalls.filter(QRegularExpression("^CUiSystemSet_ULM_Desktop::isDeviceForNDI\\(\\)"))
+                 .isEmpty(),
+            qPrintable(qmlCalls.join('\n')));
         QVERIFY(run.lines().filter(kObjectCreated).first().contains("ApplicationWindow"));
         run.stop();
         QCOMPARE(run.stdoutText(), QByteArray());
@@ -357,7 +359,8 @@ class TestDeskui : public QObject {
         QFETCH(QString, language);
         QTemporaryDir dir;
         const QString sock = dir.filePath("command.sock");
-        Run run(DESKUI_BIN, {{"DESKUI_SIM_COMMAND_SOCKET", sock}, {"DESKUI_SIM_LANGUAGE", language}});
+        Run run(DESKUI_BIN,
+                {{"DESKUI_SIM_COMMAND_SOCKET", sock}, {"DESKUI_SIM_LANGUAGE", language}});
         QVERIFY(run.waitFor(kObjectCreated));
         QLocalSocket socket;
         QElapsedTimer t;

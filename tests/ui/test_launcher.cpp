@@ -234,10 +234,12 @@ class TestLauncher : public QObject {
                 const QString path = ":" + m.captured(1);
                 ++named;
                 const bool prefix = !m.captured(2).isEmpty();
-                const bool found = prefix ? !entries.filter(QRegularExpression(
-                                                "^" + QRegularExpression::escape(path)))
-                                                 .isEmpty()
-                                          : QFile::exists(path);
+                const bool found =
+                    prefix
+                        ? !entries
+                               .filter(QRegularExpression("^" + QRegularExpression::escape(path)))
+                               .isEmpty()
+                        : QFile::exists(path);
                 if (!found) missing << f.fileName().section('/', -1) + ": " + m.captured(0);
             }
         }
@@ -264,18 +266,19 @@ class TestLauncher : public QObject {
                               "RightToLeft", "LeftToRight", "BottomToTop", "TopToBottom",
                               "Opposite", "CenterVOut", "CenterHOut", "IIIright"})
             QTest::newRow(e) << QString("effect_%1.png").arg(e) << QSize();
-        for (const char *t : {"pip_left_top", "pip_right_top", "pip_left_bottom",
-                              "pip_right_bottom", "pip_center", "pip_replace", "pip_double",
-                              "pip_scale", "pip_crop"}) {
+        for (const char *t :
+             {"pip_left_top", "pip_right_top", "pip_left_bottom", "pip_right_bottom", "pip_center",
+              "pip_replace", "pip_double", "pip_scale", "pip_crop"}) {
             QTest::newRow(t) << QString("%1.png").arg(t) << QSize();
-            QTest::newRow(qPrintable(QString(t) + "_dis")) << QString("%1_dis.png").arg(t) << QSize();
+            QTest::newRow(qPrintable(QString(t) + "_dis"))
+                << QString("%1_dis.png").arg(t) << QSize();
         }
-        for (const char *p : {"audio_AFV_green", "audio_AFV_gray", "audio_output_green",
-                              "audio_output_red", "menu_view_add", "menu_view_current",
-                              "menu_general_current", "temp_green", "temp_yellow", "temp_orange",
-                              "temp_red", "stream_green", "stream_red", "record_icon_start",
-                              "record_icon_stop", "Material/play_loop", "Material/play_loop_1",
-                              "Material/play_no_loop"})
+        for (const char *p :
+             {"audio_AFV_green", "audio_AFV_gray", "audio_output_green", "audio_output_red",
+              "menu_view_add", "menu_view_current", "menu_general_current", "temp_green",
+              "temp_yellow", "temp_orange", "temp_red", "stream_green", "stream_red",
+              "record_icon_start", "record_icon_stop", "Material/play_loop", "Material/play_loop_1",
+              "Material/play_no_loop"})
             QTest::newRow(p) << QString("%1.png").arg(p) << QSize();
         for (int i = 1; i <= 8; ++i)
             QTest::newRow(qPrintable(QString("connection %1").arg(i)))
