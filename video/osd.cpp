@@ -93,7 +93,9 @@ uint8_t *osdDrawText8x16(const char *text, uint16_t n) {
 }
 
 void rotateBitmap90(const uint8_t *src, uint8_t *dst, uint16_t rowBytes, uint16_t rows) {
-    const uint32_t width = 8u * rowBytes, dstStride = rows / 8u;
+    /* Whole bytes per destination row: a height that is no multiple of 8
+     * must not spill its last pixels into the next row. */
+    const uint32_t width = 8u * rowBytes, dstStride = (rows + 7u) / 8u;
     for (uint32_t y = 0; y < rows; y++) {
         for (uint32_t x = 0; x < width; x++) {
             const int on = src[y * rowBytes + x / 8] >> (x % 8) & 1;

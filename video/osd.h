@@ -54,7 +54,8 @@ void OSD_DrawGlyph8x16(uint8_t *bitmap, uint16_t x, uint16_t stride, uint8_t c);
 
 /* Quarter turn: source pixel (x, y) of a rowBytes x rows bitmap goes to
  * column y, row 8 x rowBytes - 1 - x of the destination, whose rows are
- * rows / 8 bytes. Only the destination bits of the turned pixels change. */
+ * rows / 8 bytes (rounded up). Only the destination bits of the turned
+ * pixels change. */
 void rotateBitmap90(const uint8_t *src, uint8_t *dst, uint16_t rowBytes, uint16_t rows);
 
 void OSD_SetWindowColor(uint8_t window, uint8_t colour);
