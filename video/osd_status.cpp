@@ -42,13 +42,18 @@ static MultiviewGeometry geometry() {
     return Multiview_ComputeGeometry(Multiview_GetLayout());
 }
 
+/* 1 when there is nothing to draw: a single view (the strip is not on
+ * screen), or the overlay switched off, which only clears its show bit. */
+static int skipDrawing(uint8_t window, uint8_t on) {
+    if (Multiview_GetSingleViewMode()) return 1;
+    if (on) return 0;
+    FPGA_OsdWinSetEnable(window, 0);
+    return 1;
+}
+
 static void showBanner(uint8_t window, const uint8_t *bitmap, int32_t column, uint8_t on,
                        uint8_t colour) {
-    if (Multiview_GetSingleViewMode()) return;
-    if (!on) {
-        FPGA_OsdWinSetEnable(window, 0);
-        return;
-    }
+    if (skipDrawing(window, on)) return;
     const MultiviewGeometry g = geometry();
     const int32_t x = column * g.inputWidth + (g.inputWidth - OSD_BANNER_WIDTH) / 2;
     const int32_t y = BANNER_BOTTOM - g.inputHeight / 2;
@@ -77,11 +82,7 @@ void OSD_SetOnAirColor(uint8_t colour) {
 
 static void showTime(uint8_t window, int32_t column, uint8_t on, uint16_t hours, uint8_t minutes,
                      uint8_t seconds) {
-    if (Multiview_GetSingleViewMode()) return;
-    if (!on) {
-        FPGA_OsdWinSetEnable(window, 0);
-        return;
-    }
+    if (skipDrawing(window, on)) return;
     const MultiviewGeometry g = geometry();
     osdDrawTime(window, column * g.inputWidth, g.inputWidth, TIME_BOTTOM - g.inputHeight / 2, hours,
                 minutes, seconds);
@@ -104,12 +105,9 @@ void OSD_SetStreamTimeColor(uint8_t colour) {
 }
 
 void OSD_ShowAudioLabels(uint8_t group, uint8_t on) {
-    if (group > 1 || Multiview_GetSingleViewMode()) return;
+    if (group > 1) return;
     const uint8_t window = uint8_t(OSD_WIN_AUDIO_LABELS + group);
-    if (!on) {
-        FPGA_OsdWinSetEnable(window, 0);
-        return;
-    }
+    if (skipDrawing(window, on)) return;
     const MultiviewGeometry g = geometry();
     const char *second = GetMainBoardVersion() == 1 ? "UAC " : "MIC2";
     char text[32];
