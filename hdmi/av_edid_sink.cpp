@@ -58,8 +58,7 @@ static uint8_t field(const uint8_t *edid, uint16_t o, uint8_t len, uint8_t k) {
     return k <= len ? edid[o + k] : 0;
 }
 
-static bool hasOui(const uint8_t *edid, uint16_t o, uint8_t len, uint8_t a, uint8_t b,
-                   uint8_t c) {
+static bool hasOui(const uint8_t *edid, uint16_t o, uint8_t len, uint8_t a, uint8_t b, uint8_t c) {
     return len >= 3 && edid[o + 1] == a && edid[o + 2] == b && edid[o + 3] == c;
 }
 
@@ -150,7 +149,7 @@ static void decodeHdmiVsdb(const uint8_t *edid, uint16_t o, uint8_t len, AvSinkE
     uint8_t b8 = edid[o + 8];
     s->ContentTypes = b8 & 0x0F;
     uint8_t k = 9;
-    if (b8 & 0x80) k = uint8_t(k + 2); /* video and audio latency */
+    if (b8 & 0x80) k = uint8_t(k + 2);           /* video and audio latency */
     if ((b8 & 0xC0) == 0xC0) k = uint8_t(k + 2); /* interlaced latency */
     if (!(b8 & 0x20) || k + 1 > len) return;     /* no HDMI video details */
     s->Has3d = edid[o + k] >> 7;
@@ -181,9 +180,9 @@ static void decodeExtension(const uint8_t *edid, AvSinkEdid *s) {
     s->Extension = 1;
     s->Ycbcr = edid[131] & 0x30;
     if ((r = AvEdidFindBlock(edid, 2, 0)) != 0) decodeVideo(edid, uint16_t(r >> 8), r & 0xFF, s);
-    if ((r = AvEdidFindBlock(edid, 1, 0)) != 0) decodeAudio(edid, uint16_t(r >> 8), walkEnd(edid), s);
-    if ((r = AvEdidFindBlock(edid, 3, 0)) != 0)
-        decodeHdmiVsdb(edid, uint16_t(r >> 8), r & 0xFF, s);
+    if ((r = AvEdidFindBlock(edid, 1, 0)) != 0)
+        decodeAudio(edid, uint16_t(r >> 8), walkEnd(edid), s);
+    if ((r = AvEdidFindBlock(edid, 3, 0)) != 0) decodeHdmiVsdb(edid, uint16_t(r >> 8), r & 0xFF, s);
     if ((r = AvEdidFindBlock(edid, 3, 1)) != 0)
         decodeForumVsdb(edid, uint16_t(r >> 8), r & 0xFF, s);
 

@@ -67,9 +67,9 @@ struct AvSinkEdid {
     uint8_t Extension; /* 1 when the first extension was used */
     uint8_t Ycbcr;     /* byte 131: 0x10 YCbCr 4:2:2, 0x20 4:4:4 */
     uint8_t VicCount;
-    uint8_t Vics[AvSinkVicMax];  /* bit 7 cleared */
-    uint8_t Y420[AvSinkVicMax];  /* 1: the VIC at this position takes 4:2:0 (capability map) */
-    uint32_t TableVics;          /* bit k: entry k of the device's video table is listed */
+    uint8_t Vics[AvSinkVicMax]; /* bit 7 cleared */
+    uint8_t Y420[AvSinkVicMax]; /* 1: the VIC at this position takes 4:2:0 (capability map) */
+    uint32_t TableVics;         /* bit k: entry k of the device's video table is listed */
     uint8_t SadCount;
     AvShortAudio Sads[AvSinkSadMax];
     uint8_t HasVsdb;
@@ -84,7 +84,7 @@ struct AvSinkEdid {
     uint8_t HfFlags;        /* SCDC_Present 0x80, RR_Capable 0x40, LTE_340Mcsc_scramble 0x08 */
     uint8_t HfDeepColor420; /* DC_30bit_420 0x01, DC_36bit_420 0x02, DC_48bit_420 0x04 */
     uint8_t HfMoreCount;
-    uint8_t HfMore[24]; /* capability bytes after the deep-colour byte */
+    uint8_t HfMore[24];      /* capability bytes after the deep-colour byte */
     uint8_t VideoCapability; /* QY 0x80, QS 0x40, scan behaviours */
     uint8_t HdrEotf;         /* bits 0-3 */
     uint8_t HdrMetadata;

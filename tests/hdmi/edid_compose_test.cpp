@@ -92,7 +92,8 @@ TEST(EdidCompose, TimingsAreChosenByTheLargestClock) {
         for (uint8_t pos = 1; pos <= 4; pos++) {
             uint8_t d[18] = {};
             AvEdidWriteDtd(d, pos, c.clock);
-            EXPECT_EQ(Hex(d, 4), c.want[pos - 1]) << "clock " << c.clock << " position " << int(pos);
+            EXPECT_EQ(Hex(d, 4), c.want[pos - 1])
+                << "clock " << c.clock << " position " << int(pos);
         }
     }
 }
@@ -108,8 +109,8 @@ TEST(EdidCompose, The4K30ClassDropsThe4K60FormatsAndTheirTimings) {
     uint32_t vdb = AvEdidFindBlock(edid, 2, 0);
     ASSERT_NE(vdb, 0u);
     std::vector<uint8_t> vics(edid + (vdb >> 8) + 1, edid + (vdb >> 8) + 1 + (vdb & 0xFF));
-    std::vector<uint8_t> want = {98, 99,   100, 93, 94, 95, 0x90, 31, 4,  19,
-                                 5,  20,   32,  33, 34, 3,  18,   7,  22};
+    std::vector<uint8_t> want = {98, 99, 100, 93, 94, 95, 0x90, 31, 4, 19,
+                                 5,  20, 32,  33, 34, 3,  18,   7,  22};
     EXPECT_EQ(vics, want);
     EXPECT_EQ(AvEdidFindBlock(edid, 3, 1), 0u) << "no HDMI Forum VSDB below 4K60";
     uint32_t vsdb = AvEdidFindBlock(edid, 3, 0);
@@ -154,8 +155,9 @@ TEST_F(EdidWrite, EveryInputPresentsTheSameEdid) {
         EXPECT_EQ(EdidWrites(chip), 1u) << "one 256-byte bank";
     }
     std::string out = Output();
-    EXPECT_NE(out.find("Rx 1 Generated Edid Start: \r\n 0 ff ff ff ff ff ff 0 6a 83 0 1 1 0 0 0\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("Rx 1 Generated Edid Start: \r\n 0 ff ff ff ff ff ff 0 6a 83 0 1 1 0 0 0\r\n"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find(" 5a 80 b0 58 8a 0 50 1d 74 0 0 1e 0 0 0 86\r\n"), std::string::npos);
     EXPECT_NE(out.find("Rx1 Writes EDID RAM1, [255]=0x86 .\r\n"), std::string::npos);
