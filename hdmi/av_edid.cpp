@@ -297,7 +297,7 @@ AvStatus GsvGenerateRxEdid(AvPort *port) {
     AvUapiPrintf("Rx %d Generated Edid Start: ", port->Index + 1);
     AvEdidLogBytes(s_edid);
     AvActWriteRxEdid(port, s_edid);
-    port->RxStatus->EdidState = 5;
+    __atomic_store_n(&port->RxStatus->EdidState, 5u, __ATOMIC_RELAXED);
     return AvOk;
 }
 

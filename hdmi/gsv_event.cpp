@@ -35,9 +35,10 @@ AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2)
         if (port->TxStatus) port->TxStatus->UseDefaultCaps = s_read_sink_edid ? 0 : 1;
         break;
     case AvEventRxEdidMissing:
-        if (port->RxStatus && port->RxStatus->EdidState != 5) {
+        /* The main thread may mark the EDID unwritten at any time. */
+        if (port->RxStatus && __atomic_load_n(&port->RxStatus->EdidState, __ATOMIC_RELAXED) != 5) {
             GsvGenerateRxEdid(port);
-            port->RxStatus->EdidState = 5;
+            __atomic_store_n(&port->RxStatus->EdidState, 5u, __ATOMIC_RELAXED);
         }
         break;
     case AvEventTxDefaultEdid:
