@@ -71,6 +71,8 @@ void SimCommandServer::startFromEnvironment() {
     started = true;
     auto *self = new SimCommandServer(QCoreApplication::instance());
     self->m_server = new QLocalServer(self);
+    // It drives the panel: only its owner may connect.
+    self->m_server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString name = QString::fromStdString(path);
     QLocalServer::removeServer(name);
     if (!self->m_server->listen(name)) {

@@ -289,22 +289,29 @@ class TestDeskui : public QObject {
 
         const QString shot = QString(UI_TEST_OUT_DIR "/ui_screenshot_%1.png").arg(screen.height());
         QImage img;
-        double share = 0;
+        int colours = 0;
+        double black = 1;
         QElapsedTimer t;
         t.start();
-        // The first frame may follow the mapping by a moment.
+        // The first frame may follow the mapping by a moment. The shell
+        // covers the window's own colour (checked in the QML cases) with the
+        // interface: many colours, none of the bare X root's black.
         while (t.elapsed() < 15000) {
             QFile::remove(shot);
             runTool("import", {"-window", "root", shot});
             img = QImage(shot);
-            if (!img.isNull()) share = shareOf(img, w.rect & img.rect(), qRgb(0x0F, 0x0F, 0x0F));
-            if (share > 0.99) break;
+            if (!img.isNull()) {
+                colours = colourCount(img, w.rect & img.rect());
+                black = shareOf(img, w.rect & img.rect(), qRgb(0, 0, 0));
+            }
+            if (colours > 10 && black < 0.5) break;
             QTest::qWait(300);
         }
         qInfo("screenshot: %s", qPrintable(shot));
         QVERIFY2(!img.isNull(), "no screenshot");
         QCOMPARE(img.size(), screen);
-        QVERIFY2(share > 0.99, qPrintable(QString("window colour on %1 of its area").arg(share)));
+        QVERIFY2(colours > 10 && black < 0.5,
+                 qPrintable(QString("%1 colours, black on %2 of the window").arg(colours).arg(black)));
         QVERIFY(run.process().state() == QProcess::Running);
     }
 

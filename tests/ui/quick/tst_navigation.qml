@@ -11,6 +11,16 @@ ShellTestCase {
     readonly property string output: "qrc:/MenuForm_Output.qml"
     readonly property string audio: "qrc:/MenuForm_Audio.qml"
 
+    function test_window() {
+        createShell()
+        compare(String(shell.color), "#0f0f0f")
+        compare(shell.width, 1920)
+        compare(shell.minimumWidth, 1920)
+        compare(shell.minimumHeight, 1080)
+        verify(shell.flags & Qt.FramelessWindowHint)
+        verify(shell.flags & Qt.WindowStaysOnTopHint)
+    }
+
     function test_history() {
         createShell()
         compare(shell.pageList, [])
