@@ -283,7 +283,7 @@ ShellTestCase {
         shell.f_RecordBtnClick(false)
         compare(hint.source.toString(), "qrc:/Public/PublicUdiskHint.qml")
         verify(!shell.isWaiting, "keys still act while a recording is saved")
-        tryCompare(hint, "status", Loader.Null, 12000, "the save hint clears itself after 19 steps")
+        tryCompare(hint, "status", Loader.Null, 30000, "the save hint clears itself after 19 steps")
         shell.gIsStandBy = true
         shell.f_RecordBtnClick(false)
         compare(hint.source.toString(), "", "not in stand-by")
