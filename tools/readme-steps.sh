@@ -16,18 +16,9 @@ Copies the tracked files of this tree to a fresh folder, runs the README's
   --keep  leave the fresh folder behind (its path is printed)
 USAGE
 }
-jobs=${MIXCORE_JOBS:-$(nproc)}
 keep=0
-while [ $# -gt 0 ]; do
-    case "$1" in
-        -h | --help) usage; exit 0 ;;
-        -j) [ $# -ge 2 ] || { usage >&2; exit 2; }; jobs=$2; shift 2 ;;
-        -j*) jobs=${1#-j}; shift ;;
-        --keep) keep=1; shift ;;
-        *) echo "readme-steps.sh: unknown argument $1" >&2; usage >&2; exit 2 ;;
-    esac
-done
-case "$jobs" in '' | *[!0-9]* | 0) echo "readme-steps.sh: -j wants a number of jobs" >&2; exit 2 ;; esac
+own_arg() { [ "$1" = --keep ] && keep=1; }
+source "$(dirname "$0")/args.inc"
 cd "$(dirname "$0")/.."
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mixcore-readme-XXXXXX")

@@ -16,17 +16,7 @@ not root, run it in a private network (see the README).
   -j N   build jobs (default $MIXCORE_JOBS, else the number of cores)
 USAGE
 }
-jobs=${MIXCORE_JOBS:-$(nproc)}
-while [ $# -gt 0 ]; do
-    case "$1" in
-        -h | --help) usage; exit 0 ;;
-        -j) [ $# -ge 2 ] || { usage >&2; exit 2; }; jobs=$2; shift 2 ;;
-        -j*) jobs=${1#-j}; shift ;;
-        *) echo "run-sim.sh: unknown argument $1" >&2; usage >&2; exit 2 ;;
-    esac
-done
-case "$jobs" in '' | *[!0-9]* | 0) echo "run-sim.sh: -j wants a number of jobs" >&2; exit 2 ;; esac
-
+source "$(dirname "$0")/args.inc"
 cd "$(dirname "$0")/.."
 tools/install-packages.sh tools/packages-run.txt
 cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -20,17 +20,8 @@ the aarch64 cross build under qemu-user and a short fuzzing run.
          cores, at most 16)
 USAGE
 }
-jobs=${MIXCORE_JOBS:-$(nproc)}
-[ "$jobs" -gt 16 ] 2>/dev/null && jobs=16
-while [ $# -gt 0 ]; do
-    case "$1" in
-        -h | --help) usage; exit 0 ;;
-        -j) [ $# -ge 2 ] || { usage >&2; exit 2; }; jobs=$2; shift 2 ;;
-        -j*) jobs=${1#-j}; shift ;;
-        *) echo "test.sh: unknown argument $1" >&2; usage >&2; exit 2 ;;
-    esac
-done
-case "$jobs" in '' | *[!0-9]* | 0) echo "test.sh: -j wants a number of jobs" >&2; exit 2 ;; esac
+jobs_cap=16
+source "$(dirname "$0")/args.inc"
 cd "$(dirname "$0")/.."
 
 tools/install-packages.sh tools/packages.txt tools/packages-run.txt tools/packages-ui.txt

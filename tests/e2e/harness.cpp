@@ -224,15 +224,19 @@ void SimProcess::Stop() {
     dir_.clear();
 }
 
-std::string SimProcess::Log() const {
+std::string ReadWholeFile(const std::string &path) {
     std::string out;
-    FILE *f = log_path_.empty() ? nullptr : fopen(log_path_.c_str(), "rb");
+    FILE *f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (!f) return out;
     char buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
     fclose(f);
     return out;
+}
+
+std::string SimProcess::Log() const {
+    return ReadWholeFile(log_path_);
 }
 
 size_t SimProcess::LogSize() const {

@@ -103,6 +103,9 @@ class SimProcess {
  * benchmarks' set-up). False with the reason in *why on failure. */
 bool StartInFreshNetwork(SimProcess *sim, std::string *why);
 
+/* A whole file ("" when it cannot be read). */
+std::string ReadWholeFile(const std::string &path);
+
 /* The mixcore-sim binary: MIXCORE_SIM_BIN in the environment, else the one
  * the build names. */
 std::string MixcoreSimBinary();

@@ -64,16 +64,7 @@ struct PanelTool {
         }
         return -1;
     }
-    std::string Output() const {
-        std::string out;
-        FILE *f = fopen(log.c_str(), "r");
-        if (!f) return out;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        fclose(f);
-        return out;
-    }
+    std::string Output() const { return ReadWholeFile(log); }
     ~PanelTool() {
         if (input >= 0) close(input);
         if (pid > 0) {
