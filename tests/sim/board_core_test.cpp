@@ -187,9 +187,9 @@ TEST_F(BoardCore, HelpListsEveryNounFromWhereItIsRegistered) {
     sim_register_world("quietnoun", worldTestNoun);
     std::string help = sim_world_command("help");
     ASSERT_EQ(help.substr(help.size() - 3), "ok\n") << help;
-    for (const char *noun : {"gpio",  "file",  "shell", "log",  "time", "fail",  "help",
-                             "key",   "fader", "enc",   "tbar", "take", "panel", "fpga",
-                             "meter", "chip",  "gsv",   "temp", "gain", "clock", "vendor"}) {
+    for (const char *noun : {"gpio",  "file", "shell", "log",   "time",   "fail", "help",  "key",
+                             "fader", "enc",  "tbar",  "take",  "panel",  "fpga", "meter", "chip",
+                             "gsv",   "temp", "gain",  "clock", "vendor", "edid"}) {
         /* A line that starts with the noun and says what it does. */
         bool found = false;
         std::string head = std::string("usage=") + noun;
