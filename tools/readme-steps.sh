@@ -54,6 +54,7 @@ fail() {
 [ "$status" = 0 ] || fail "the steps ended with status $status"
 grep -q '^answer    <F00006801410201ad>' "$work/out" || fail "no answer to the device-type query"
 grep -q '^ok seq=' "$work/out" || fail "the world socket did not take the key"
+grep -q '^recv origin_key_value =50_0x32' "$work/out" || fail "the log did not show the key"
 for _ in $(seq 50); do
     [ -e simroot/world.sock ] || [ -L simroot/dev/ttyS8 ] || break
     sleep 0.1
