@@ -3,7 +3,8 @@
  */
 #include "control/panel_actions.h"
 
-#include "control/audio.h"
+#include "audio/audio.h"
+#include "control/effects.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "video/engine_hooks.h"

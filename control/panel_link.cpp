@@ -9,7 +9,7 @@
  */
 #include "control/panel_link.h"
 
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "control/panel_input.h"
 #include "core/serial.h"
 #include "core/sys.h"

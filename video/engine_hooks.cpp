@@ -4,8 +4,9 @@
  */
 #include "video/engine_hooks.h"
 
-#include "control/answers.h"
-#include "control/audio_mix.h"
+#include "core/notify.h"
+#include "audio/audio_mix.h"
+#include "core/settings.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/output_format.h"

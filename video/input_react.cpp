@@ -6,7 +6,7 @@
  */
 #include "video/input_react.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 #include "core/records.h"
 #include "video/engine_hooks.h"
 #include "video/layers.h"

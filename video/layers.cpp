@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "video/engine_hooks.h"
-#include "video/format.h"
+#include "core/format.h"
 
 #include <cstdio>
 

@@ -12,7 +12,7 @@
 #include "video/output_format.h"
 
 #include "board/board.h"
-#include "control/answers.h"
+#include "core/notify.h"
 #include "core/clock_gen.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -21,7 +21,7 @@
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "video/engine_hooks.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/layout.h"
 #include "video/multiview.h"
 
@@ -194,22 +194,4 @@ void Output_SwitchFormat(int output, uint8_t format) {
     Output_ReportFormat();
     /* The bus tiles come back once the new timing has settled. */
     Timer_Start(Multiview_ShowBusTiles, 3000);
-}
-
-void View_StoreToUserSetting() {
-    GetUserSetting()->userView = *GetViewSetting();
-}
-
-void View_StoreAudioToUserSetting() {
-    GetUserSetting()->userView.audio = GetViewSetting()->audio;
-}
-
-LayerSetting *Live_GetPgmWindow(int i) {
-    if (i < 0 || i >= WINDOW_COUNT) i = 0;
-    return &GetUserSetting()->pgmLayer[i];
-}
-
-LayerSetting *Live_GetPvwWindow(int i) {
-    if (i < 0 || i >= WINDOW_COUNT) i = 0;
-    return &GetViewSetting()->pvwLayer[i];
 }

@@ -4,7 +4,7 @@
  * format's pixel clock, remembers the HDMI VIC for the transmitter, refills
  * the timing record and the FPGA output timing, lays the preview windows
  * out for the new size, and tells the local listeners and the two format
- * files. Also the helpers that copy the working view into UserSetting.
+ * files.
  *
  * Main thread, except Output_GetVic, which the HDMI service thread reads.
  */
@@ -57,14 +57,6 @@ void Output_WriteTiming();
 void Output_RefreshTimingRecord();
 void Output_ReportFormat();
 void Output_SaveFormatFiles();
-
-/* Working ViewSetting -> userView (whole, or only its audio block). */
-void View_StoreToUserSetting();
-void View_StoreAudioToUserSetting();
-/* Window i (0..5; any other i reads window 0) of the programme or the
- * preview bus. */
-LayerSetting *Live_GetPgmWindow(int i);
-LayerSetting *Live_GetPvwWindow(int i);
 
 /* Back to the state of a fresh process (tests). */
 void Output_ResetState();

@@ -7,7 +7,7 @@
  */
 #include "video/pvw_pgm.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/sys.h"

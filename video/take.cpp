@@ -9,7 +9,7 @@
  */
 #include "video/take.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 #include "core/fpga.h"
 #include "core/fpga_layer.h"
 #include "core/fpga_regs.h"

@@ -2,7 +2,7 @@
  * Key actions and take frames, seen through the engine's hooks (the take
  * engine and the PIP entry are doubles here).
  */
-#include "control/audio.h"
+#include "audio/audio.h"
 #include "control/panel_actions.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"

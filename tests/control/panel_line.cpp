@@ -3,6 +3,7 @@
  */
 #include "tests/control/panel_line.h"
 
+#include "app/startup.h"
 #include "board/board.h"
 #include "control/panel_link.h"
 #include "core/fpga.h"

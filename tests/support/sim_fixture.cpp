@@ -3,10 +3,12 @@
  */
 #include "tests/support/sim_fixture.h"
 
-#include "control/audio_mix.h"
+#include "app/power_on.h"
+#include "audio/audio_mix.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
+#include "control/serial_rx.h"
 #include "core/clock_gen.h"
 #include "core/fan.h"
 #include "core/file.h"
@@ -18,7 +20,7 @@
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "video/engine_hooks.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/layout.h"
@@ -68,6 +70,8 @@ void ResetMixcoreState() {
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+    /* Port 0's blocks reach their consumers as on a started device. */
+    SerialRx_Install();
 }
 
 void PowerOnWithoutServiceThread() {

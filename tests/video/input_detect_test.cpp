@@ -14,7 +14,7 @@
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
 #include "video/engine_hooks.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/input_detect.h"
 #include "video/windows.h"
 

@@ -6,7 +6,8 @@
  */
 #include "tests/video/engine_fixture.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
+#include "control/effects.h"
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys.h"
