@@ -21,8 +21,9 @@
 #include "core/timer.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
-#include "video/engine_hooks.h"
 #include "video/layout.h"
+#include "video/media.h"
+#include "video/pip_mode.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Settings_ResetState();
-    EngineHooks_Install(nullptr);
+    Media_SetPlanes(nullptr);
+    Live_SetPipModeEntry(nullptr);
     Layout_ResetState();
     Control_ResetState();
     initControlChannels();

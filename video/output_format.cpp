@@ -20,10 +20,10 @@
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
-#include "video/engine_hooks.h"
 #include "core/format.h"
 #include "video/layout.h"
 #include "video/multiview.h"
+#include "video/take.h"
 
 #include <atomic>
 #include <cstdio>
@@ -122,8 +122,8 @@ static void relayoutAfterFormatChange() {
             memset(w.spare1, 0, sizeof w.spare1);
         }
         applyPipPreset(view->pvwMix.pipMode);
-        hook_Live_QuickTake(1); /* apply the preview */
-        hook_Live_QuickTake(0); /* take */
+        Live_QuickTake(1); /* apply the preview */
+        Live_QuickTake(0); /* take */
     }
 }
 

@@ -17,7 +17,6 @@
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
-#include "video/engine_hooks.h"
 #include "video/layers.h"
 #include "video/layout.h"
 #include "video/pvw_pgm.h"

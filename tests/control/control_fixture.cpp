@@ -6,29 +6,13 @@
 #include "control/udp_server.h"
 #include "core/fpga.h"
 #include "sim/sim.h"
-#include "tests/e2e/netns.h"
+#include "tests/support/netns.h"
 
 #include <cstdio>
 
-namespace {
-
-/* Entered while the process is still single-threaded. */
-const bool s_network = [] {
-    std::string why;
-    if (EnterFreshNetwork(&why)) return true;
-    fprintf(stderr, "control tests: no private network (%s)\n", why.c_str());
-    return false;
-}();
-
-} // namespace
-
-bool ControlNetworkReady() {
-    return s_network;
-}
-
 void ControlTest::SetUp() {
     SimTest::SetUp();
-    if (!ControlNetworkReady()) GTEST_SKIP() << "needs a private network namespace";
+    ASSERT_TRUE(PrivateNetworkReady()) << PrivateNetworkWhy();
     FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
     initControlChannels();
     udp_server_open(); /* once per process, like the device's socket */

@@ -1,7 +1,8 @@
 /*
  * Fixture of the control unit tests: a fresh simulated board, the control
  * channels made, mixcore's real UDP socket on port 1000 and the two loopback
- * listeners, all inside a network namespace private to this test binary.
+ * listeners, all inside a network namespace private to this test binary
+ * (tests/support/netns.h); without it the tests fail.
  * Frames are handed in as a receive thread would (IsrReceiveBuffer) and
  * answers are read from real sockets.
  */
@@ -14,9 +15,6 @@
 
 #include <memory>
 #include <string>
-
-/* True when the binary runs in its own network namespace. */
-bool ControlNetworkReady();
 
 class ControlTest : public SimTest {
   protected:

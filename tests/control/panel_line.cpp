@@ -79,7 +79,7 @@ uint64_t PanelTest::NowMs() {
 
 void PanelControlTest::SetUp() {
     ControlTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     LoadAllSettings(); /* the control fixture has brought the FPGA link up */
     AttachPanelLine();
 }

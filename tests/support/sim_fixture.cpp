@@ -19,12 +19,13 @@
 #include "core/timer.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
-#include "video/engine_hooks.h"
 #include "core/format.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/layout.h"
+#include "video/media.h"
 #include "video/output_format.h"
+#include "video/pip_mode.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -59,7 +60,8 @@ void ResetMixcoreState() {
     Format_ResetState();
     FPGA_ResetState();
     GsvResetState();
-    EngineHooks_Install(nullptr);
+    Media_SetPlanes(nullptr);
+    Live_SetPipModeEntry(nullptr);
     Layout_ResetState();
     Control_ResetState();
     Clock_ResetState();

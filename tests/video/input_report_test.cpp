@@ -10,8 +10,8 @@
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "tests/e2e/frames.h"
-#include "tests/e2e/netns.h"
 #include "tests/e2e/udp_peer.h"
+#include "tests/support/netns.h"
 #include "tests/support/sim_fixture.h"
 #include "video/input_detect.h"
 
@@ -19,14 +19,6 @@
 #include <memory>
 
 namespace {
-
-/* Entered while the process is still single-threaded. */
-const bool s_network = [] {
-    std::string why;
-    if (EnterFreshNetwork(&why)) return true;
-    fprintf(stderr, "input report tests: no private network (%s)\n", why.c_str());
-    return false;
-}();
 
 uint8_t g_format[INPUT_COUNT];
 
@@ -46,7 +38,7 @@ class InputReportTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        if (!s_network) GTEST_SKIP() << "needs a private network namespace";
+        ASSERT_TRUE(PrivateNetworkReady()) << PrivateNetworkWhy();
         FPGA_Init();
         LoadAllSettings();
         initControlChannels();
