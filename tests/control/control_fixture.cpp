@@ -3,27 +3,19 @@
  */
 #include "tests/control/control_fixture.h"
 
-#include "control/udp_server.h"
 #include "core/fpga.h"
 #include "sim/sim.h"
-#include "tests/support/netns.h"
-
-#include <cstdio>
 
 void ControlTest::SetUp() {
     SimTest::SetUp();
-    ASSERT_TRUE(PrivateNetworkReady()) << PrivateNetworkWhy();
+    listeners_.Open();
+    if (HasFatalFailure()) return;
     FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
     initControlChannels();
-    udp_server_open(); /* once per process, like the device's socket */
-    l1001_ = std::make_unique<UdpPeer>(1001);
-    l1002_ = std::make_unique<UdpPeer>(1002);
-    ASSERT_TRUE(l1001_->ok() && l1002_->ok());
 }
 
 void ControlTest::TearDown() {
-    l1001_.reset();
-    l1002_.reset();
+    listeners_.Close();
     SimTest::TearDown();
 }
 

@@ -11,6 +11,7 @@
 #include "control/channels.h"
 #include "tests/e2e/frames.h"
 #include "tests/e2e/udp_peer.h"
+#include "tests/support/listeners.h"
 #include "tests/support/sim_fixture.h"
 
 #include <memory>
@@ -32,10 +33,10 @@ class ControlTest : public SimTest {
     /* What mixcore printed since the last call. */
     std::string NewOutput();
 
-    UdpPeer &L1001() { return *l1001_; }
-    UdpPeer &L1002() { return *l1002_; }
+    UdpPeer &L1001() { return *listeners_.l1001; }
+    UdpPeer &L1002() { return *listeners_.l1002; }
 
-    std::unique_ptr<UdpPeer> l1001_, l1002_;
+    LoopbackListeners listeners_;
     size_t seen_ = 0;
 };
 

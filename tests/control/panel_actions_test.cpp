@@ -5,7 +5,6 @@
  * stand-in that records each request.
  */
 #include "audio/audio.h"
-#include "control/channels.h"
 #include "control/panel_actions.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
@@ -13,25 +12,22 @@
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys.h"
-#include "core/udp_socket.h"
 #include "sim/fpga_model.h"
 #include "tests/control/panel_line.h"
-#include "tests/e2e/udp_peer.h"
-#include "tests/support/netns.h"
+#include "tests/e2e/frames.h"
+#include "tests/support/listeners.h"
 #include "tests/support/take_log.h"
 #include "video/layout.h"
 #include "video/pip_mode.h"
 #include "video/windows.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> g_calls;
-UdpPeer *g_l1001, *g_l1002;
+const LoopbackListeners *g_listeners;
 
 std::string call(const char *name, std::initializer_list<int> args) {
     std::string s = name;
@@ -41,18 +37,9 @@ std::string call(const char *name, std::initializer_list<int> args) {
 
 /* What both listeners heard so far, as "notify 3 b2 b3 b4 b5 b6". */
 void collectNotices() {
-    std::vector<std::string> a = g_l1001->Drain(0), b = g_l1002->Drain(0);
+    std::vector<std::string> a = g_listeners->l1001->Drain(0), b = g_listeners->l1002->Drain(0);
     EXPECT_EQ(a, b) << "every notification goes to both listeners";
-    for (const std::string &frame : b) {
-        unsigned v[8] = {};
-        if (sscanf(frame.c_str(), "<F%2x%2x%2x%2x%2x%2x%2x%2x>", &v[0], &v[1], &v[2], &v[3], &v[4],
-                   &v[5], &v[6], &v[7]) != 8) {
-            g_calls.push_back("not a frame: " + frame);
-            continue;
-        }
-        g_calls.push_back(
-            call("notify", {3, int(v[2]), int(v[3]), int(v[4]), int(v[5]), int(v[6])}));
-    }
+    for (const std::string &frame : b) g_calls.push_back(NoticeText(3, frame));
 }
 
 void recSetPipMode(uint8_t code) {
@@ -71,23 +58,17 @@ class PanelActionsTest : public PanelTest {
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(PrivateNetworkReady()) << PrivateNetworkWhy();
-        initControlChannels();
-        udp_server_open(); /* once per process, like the device's socket */
-        l1001_ = std::make_unique<UdpPeer>(1001);
-        l1002_ = std::make_unique<UdpPeer>(1002);
-        ASSERT_TRUE(l1001_->ok() && l1002_->ok());
-        g_l1001 = l1001_.get();
-        g_l1002 = l1002_.get();
+        listeners_.Open();
+        if (HasFatalFailure()) return;
+        g_listeners = &listeners_;
         Live_SetPipModeEntry(recSetPipMode);
         g_calls.clear();
         Takes();
         Borders();
     }
     void TearDown() override {
-        g_l1001 = g_l1002 = nullptr;
-        l1001_.reset();
-        l1002_.reset();
+        g_listeners = nullptr;
+        listeners_.Close();
         PanelTest::TearDown();
     }
     /* PIP-entry requests and notifications since the last look. */
@@ -98,12 +79,7 @@ class PanelActionsTest : public PanelTest {
         return c;
     }
     /* Takes and applies since the last look. */
-    std::vector<std::string> Takes() {
-        std::string log = Output();
-        std::vector<std::string> t = TakeEvents(log.substr(seenLog_));
-        seenLog_ = log.size();
-        return t;
-    }
+    std::vector<std::string> Takes() { return NewTakeEvents(Output(), &seenLog_); }
     /* Whether the multiview tiles' borders were drawn since the last look. */
     bool Borders() {
         bool drawn = false;
@@ -119,7 +95,7 @@ class PanelActionsTest : public PanelTest {
     }
     using V = std::vector<std::string>;
 
-    std::unique_ptr<UdpPeer> l1001_, l1002_;
+    LoopbackListeners listeners_;
     size_t seenLog_ = 0;
     uint64_t seenWrites_ = 0;
 };

@@ -26,3 +26,9 @@ std::vector<std::string> TakeEvents(const std::string &log) {
     }
     return out;
 }
+
+std::vector<std::string> NewTakeEvents(const std::string &log, size_t *seen) {
+    std::vector<std::string> out = TakeEvents(log.substr(*seen < log.size() ? *seen : log.size()));
+    *seen = log.size();
+    return out;
+}

@@ -10,3 +10,5 @@
 #include <vector>
 
 std::vector<std::string> TakeEvents(const std::string &log);
+/* The events of the log past *seen, which then moves to its end. */
+std::vector<std::string> NewTakeEvents(const std::string &log, size_t *seen);

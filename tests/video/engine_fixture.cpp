@@ -4,11 +4,9 @@
 #include "tests/video/engine_fixture.h"
 
 #include "audio/audio_mix.h"
-#include "control/channels.h"
 #include "core/fpga_regs.h"
 #include "core/settings.h"
-#include "core/udp_socket.h"
-#include "tests/support/netns.h"
+#include "tests/e2e/frames.h"
 #include "tests/support/take_log.h"
 #include "video/input_detect.h"
 #include "video/media.h"
@@ -50,14 +48,10 @@ uint16_t LayerAddr(uint8_t layer, uint8_t reg) {
 
 void EngineTest::SetUp() {
     SimTest::SetUp();
-    ASSERT_TRUE(PrivateNetworkReady()) << PrivateNetworkWhy();
+    listeners_.Open();
+    if (HasFatalFailure()) return;
     FPGA_Init();
     LoadAllSettings();
-    initControlChannels();
-    udp_server_open(); /* once per process, like the device's socket */
-    l1001_ = std::make_unique<UdpPeer>(1001);
-    l1002_ = std::make_unique<UdpPeer>(1002);
-    ASSERT_TRUE(l1001_->ok() && l1002_->ok());
     g_doubles = EngineDoubles{};
     AllInputs1080p();
     Media_SetPlanes(&kPlanes);
@@ -66,8 +60,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    l1001_.reset();
-    l1002_.reset();
+    listeners_.Close();
     FPGA_ResetState(); /* the link's descriptor is not left open after the last test */
     SimTest::TearDown();
 }
@@ -111,8 +104,8 @@ void EngineTest::Mark() {
     markTakeBit_ = fpga_model_peek(FPGA_REG_TRANS_CTRL) & FPGA_TRANS_TAKE_START;
     g_doubles.calls.clear();
     Audio_ResetState(); /* the dirty flag */
-    if (l1001_) l1001_->Drain(0);
-    if (l1002_) l1002_->Drain(0);
+    if (listeners_.l1001) listeners_.l1001->Drain(0);
+    if (listeners_.l1002) listeners_.l1002->Drain(0);
 }
 
 void EngineTest::RunTransition() {
@@ -174,29 +167,13 @@ int EngineTest::TakeStrobes() {
     return n;
 }
 
-/* "notify <dest> b2 b3 b4 b5 b6" of each frame heard. */
-static void noticesOf(const std::vector<std::string> &frames, int dest,
-                      std::vector<std::string> *out) {
-    for (const std::string &frame : frames) {
-        unsigned v[8] = {};
-        if (sscanf(frame.c_str(), "<F%2x%2x%2x%2x%2x%2x%2x%2x>", &v[0], &v[1], &v[2], &v[3], &v[4],
-                   &v[5], &v[6], &v[7]) != 8) {
-            out->push_back("not a frame: " + frame);
-            continue;
-        }
-        char text[64];
-        snprintf(text, sizeof text, "notify %d %u %u %u %u %u", dest, v[2], v[3], v[4], v[5], v[6]);
-        out->push_back(text);
-    }
-}
-
 std::vector<std::string> EngineTest::Notices() {
-    std::vector<std::string> a = l1001_->Drain(0), b = l1002_->Drain(0), out;
+    std::vector<std::string> a = listeners_.l1001->Drain(0), b = listeners_.l1002->Drain(0), out;
     if (a == b) {
-        noticesOf(a, 3, &out);
+        for (const std::string &frame : a) out.push_back(NoticeText(3, frame));
     } else {
-        noticesOf(a, 1, &out);
-        noticesOf(b, 2, &out);
+        for (const std::string &frame : a) out.push_back(NoticeText(1, frame));
+        for (const std::string &frame : b) out.push_back(NoticeText(2, frame));
     }
     return out;
 }

@@ -10,10 +10,9 @@
 #include "core/fpga.h"
 #include "core/records.h"
 #include "sim/fpga_model.h"
-#include "tests/e2e/udp_peer.h"
+#include "tests/support/listeners.h"
 #include "tests/support/sim_fixture.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +77,7 @@ class EngineTest : public SimTest {
     uint64_t mark_ = 0;
     size_t markLog_ = 0;
     uint32_t markTakeBit_ = 0;
-    std::unique_ptr<UdpPeer> l1001_, l1002_;
+    LoopbackListeners listeners_;
 };
 
 uint16_t LayerAddr(uint8_t layer, uint8_t reg);

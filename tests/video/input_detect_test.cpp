@@ -6,24 +6,20 @@
  * hot-plug cycle after a lasting loss. The main loop is run as the device
  * runs it: timers, the detection pass, 5 ms.
  */
-#include "control/channels.h"
 #include "core/format.h"
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
-#include "core/udp_socket.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
-#include "tests/e2e/udp_peer.h"
-#include "tests/support/netns.h"
+#include "tests/e2e/frames.h"
+#include "tests/support/listeners.h"
 #include "tests/support/sim_fixture.h"
 #include "video/input_detect.h"
 #include "video/windows.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,17 +47,13 @@ uint32_t g_passTick;
 
 /* The notifications both loopback listeners heard since the last look,
  * stamped with the current pass's tick. */
-void collectNotices(const UdpPeer &l1001, const UdpPeer &l1002) {
-    std::vector<std::string> a = l1001.Drain(0), b = l1002.Drain(0);
+void collectNotices(const LoopbackListeners &l) {
+    std::vector<std::string> a = l.l1001->Drain(0), b = l.l1002->Drain(0);
     EXPECT_EQ(a, b) << "every notification goes to both listeners";
     for (const std::string &frame : b) {
-        unsigned v[8] = {};
-        ASSERT_EQ(sscanf(frame.c_str(), "<F%2x%2x%2x%2x%2x%2x%2x%2x>", &v[0], &v[1], &v[2], &v[3],
-                         &v[4], &v[5], &v[6], &v[7]),
-                  8)
-            << frame;
-        g_notices.push_back({g_passTick, uint8_t(v[2]), uint8_t(v[3]), uint8_t(v[4]), uint8_t(v[5]),
-                             uint8_t(v[6])});
+        uint8_t v[8];
+        ASSERT_TRUE(ParseAnswer(frame, v)) << frame;
+        g_notices.push_back({g_passTick, v[2], v[3], v[4], v[5], v[6]});
     }
 }
 
@@ -84,25 +76,20 @@ class InputDetectTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        ASSERT_TRUE(PrivateNetworkReady()) << PrivateNetworkWhy();
+        listeners_.Open();
+        if (HasFatalFailure()) return;
         FPGA_Init();
         LoadAllSettings();
-        initControlChannels();
-        udp_server_open(); /* once per process, like the device's socket */
-        l1001_ = std::make_unique<UdpPeer>(1001);
-        l1002_ = std::make_unique<UdpPeer>(1002);
-        ASSERT_TRUE(l1001_->ok() && l1002_->ok());
         for (ScriptedInput &in : g_rx) in = ScriptedInput();
         g_notices.clear();
         Input_SetReceiver(&kScripted);
     }
     void TearDown() override {
-        l1001_.reset();
-        l1002_.reset();
+        listeners_.Close();
         FPGA_ResetState();
         SimTest::TearDown();
     }
-    void Collect() { collectNotices(*l1001_, *l1002_); }
+    void Collect() { collectNotices(listeners_); }
     /* What was heard so far is forgotten. */
     void ClearNotices() {
         Collect();
@@ -163,7 +150,7 @@ class InputDetectTest : public SimTest {
         ClearNotices();
     }
 
-    std::unique_ptr<UdpPeer> l1001_, l1002_;
+    LoopbackListeners listeners_;
 };
 
 TEST_F(InputDetectTest, FirstLockWaitsForTheColourSpaceThenReports) {

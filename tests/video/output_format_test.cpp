@@ -52,12 +52,7 @@ class OutputFormatTest : public SimTest {
 /* The re-layout's quick takes, as mixcore's log shows them. */
 class OutputFormatRelayoutTest : public OutputFormatTest {
   protected:
-    std::vector<std::string> Takes() {
-        std::string log = Output();
-        std::vector<std::string> t = TakeEvents(log.substr(seen_));
-        seen_ = log.size();
-        return t;
-    }
+    std::vector<std::string> Takes() { return NewTakeEvents(Output(), &seen_); }
     size_t seen_ = 0;
 };
 
