@@ -7,7 +7,8 @@
  * timing, reports to the local listeners and rewrites the two small format
  * files that other programs on the device read.
  *
- * The VIC is the one value the HDMI service thread reads; it is atomic.
+ * The VIC is the one value the HDMI service thread reads; it is kept below
+ * both (core/output_vic.h).
  */
 #include "video/output_format.h"
 
@@ -25,7 +26,6 @@
 #include "video/multiview.h"
 #include "video/take.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -60,10 +60,8 @@ static_assert(REG_V_SYNC == 0x08A, "output timing registers 128..138");
 static const uint32_t kTimingApply = 8; /* global register 3: take the new timing */
 static const uint8_t kPvwFormat = 10;   /* the preview always runs 1080p60 */
 
-static std::atomic<uint8_t> s_vic{OUTPUT_VIC_DEFAULT};
-
 void Output_ResetState() {
-    s_vic.store(OUTPUT_VIC_DEFAULT, std::memory_order_relaxed);
+    Output_SetVic(OUTPUT_VIC_DEFAULT);
 }
 
 const OutputFormatRow *findOutputFormatRow(uint8_t format, int *row_number) {
@@ -82,14 +80,10 @@ uint8_t Output_GetFormat(int k) {
     return GetUserSetting()->output[k].timing.format;
 }
 
-uint8_t Output_GetVic() {
-    return s_vic.load(std::memory_order_relaxed);
-}
-
 void Output_ApplyClock(uint8_t format) {
     const OutputFormatRow *row = findOutputFormatRow(format);
     Clock_SetFrequencies(0, row->pixelClock, row->pixelClock);
-    s_vic.store(row->vic, std::memory_order_relaxed);
+    Output_SetVic(row->vic);
 }
 
 void Output_InitClock(int flag) {
