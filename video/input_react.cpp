@@ -14,6 +14,7 @@
 #include "video/layout.h"
 #include "video/media.h"
 #include "video/multiview.h"
+#include "video/osd_labels.h"
 #include "video/windows.h"
 
 enum { NOTIFY_BOTH = 3, CMD_INPUT = 115, SUB_FORMAT = 1 };
@@ -81,5 +82,6 @@ void Live_OnInputChanged(uint8_t i) {
         Live_SetInputWindowsOn(i, 0);
     }
     reportInputFormat(i, code);
+    OSD_UpdateFormatText(i);
     Audio_RefreshMix();
 }

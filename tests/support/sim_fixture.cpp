@@ -22,6 +22,7 @@
 #include "core/format.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
+#include "video/osd_labels.h"
 #include "video/layout.h"
 #include "video/media.h"
 #include "video/output_format.h"
@@ -72,6 +73,7 @@ void ResetMixcoreState() {
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+    OSD_ResetState();
     /* Port 0's blocks reach their consumers as on a started device. */
     SerialRx_Install();
 }
