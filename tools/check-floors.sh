@@ -23,14 +23,14 @@ for arg in "$@"; do
     floor=${arg%%=*}
     lib=${arg#*=}
     [ -n "${rank[$floor]:-}" ] || { echo "unknown floor: $floor" >&2; exit 2; }
+    [ -r "$lib" ] || { echo "no library for floor $floor: $lib" >&2; exit 2; }
     # member<TAB>symbol, demangled; -A prefixes "archive:member:".
     "$NM" -A -C --defined-only "$lib" 2>/dev/null |
         awk -v fl="$floor" '{
             split($0, p, ":"); m = p[2]
             line = substr($0, length(p[1]) + length(p[2]) + 3)
-            n = split(line, w, " "); if (n < 3 || w[2] !~ /^[TDBRVWGSiu]$/) next
-            sym = substr(line, index(line, w[3]))
-            print sym "\t" fl "\t" m
+            if (!match(line, /^[0-9a-fA-F]+ [TDBRVWGSiu] /)) next
+            print substr(line, RLENGTH + 1) "\t" fl "\t" m
         }' >>"$tmp/defs"
     "$NM" -A -C -u "$lib" 2>/dev/null |
         awk -v fl="$floor" '{
@@ -40,6 +40,8 @@ for arg in "$@"; do
             print line "\t" fl "\t" m
         }' >>"$tmp/undefs"
 done
+
+[ -s "$tmp/defs" ] || { echo "no symbols read from the floor libraries" >&2; exit 2; }
 
 ranks=""
 for f in "${!rank[@]}"; do ranks="$ranks $f=${rank[$f]}"; done
