@@ -310,8 +310,9 @@ class TestDeskui : public QObject {
         qInfo("screenshot: %s", qPrintable(shot));
         QVERIFY2(!img.isNull(), "no screenshot");
         QCOMPARE(img.size(), screen);
-        QVERIFY2(colours > 10 && black < 0.5,
-                 qPrintable(QString("%1 colours, black on %2 of the window").arg(colours).arg(black)));
+        QVERIFY2(
+            colours > 10 && black < 0.5,
+            qPrintable(QString("%1 colours, black on %2 of the window").arg(colours).arg(black)));
         QVERIFY(run.process().state() == QProcess::Running);
     }
 
@@ -380,11 +381,17 @@ class TestDeskui : public QObject {
         QVERIFY2(socket.state() == QLocalSocket::ConnectedState, "no command channel");
         QCOMPARE(command(socket, "click 480 270"), QString("ok"));
         QCOMPARE(command(socket, "click 1767 969"), QString("ok"));
+        // A moment for the frame, then the window's picture, kept as
+        // ui_<what>_<language>.png.
+        const auto shoot = [&](const char *what, QString *path) {
+            QTest::qWait(500);
+            *path = QString(UI_TEST_OUT_DIR "/ui_%1_%2.png").arg(what, language);
+            const bool ok = command(socket, "shot " + *path) == "ok 1920x1080";
+            return ok ? QImage(*path) : QImage();
+        };
         QVERIFY(run.waitFor("UiprocDealKeyBoard::setButtonColor(255, 255, 255, 255, true)"));
-        QTest::qWait(500);
-        const QString menuShot = QString(UI_TEST_OUT_DIR "/ui_mainmenu_%1.png").arg(language);
-        QCOMPARE(command(socket, "shot " + menuShot), QString("ok 1920x1080"));
-        const QImage menu(menuShot);
+        QString menuShot, boxShot;
+        const QImage menu = shoot("mainmenu", &menuShot);
         QVERIFY(!menu.isNull());
         QVERIFY(colourCount(menu, menu.rect()) > 20);
         // The first tile's lower edge is bare tile colour; its name above it.
@@ -396,10 +403,7 @@ class TestDeskui : public QObject {
             QVERIFY(command(socket, "signal CUiSystemSet_ULM_Desktop updateDevTemp [60]")
                         .startsWith("ok"));
         QVERIFY(run.waitFor("CUiSystemSet_ULM_Desktop::setFan(4)"));
-        QTest::qWait(500);
-        const QString boxShot = QString(UI_TEST_OUT_DIR "/ui_messagebox_%1.png").arg(language);
-        QCOMPARE(command(socket, "shot " + boxShot), QString("ok 1920x1080"));
-        const QImage box(boxShot);
+        const QImage box = shoot("messagebox", &boxShot);
         QVERIFY(!box.isNull());
         // The box, centred, in its colour, with its texts; dimmed around it.
         const QRect boxArea(530, 310, 860, 460);
