@@ -211,7 +211,7 @@ void onPass(int c) {
     if (c >= kInputs || !g_src[c].driven) return;
     Source &s = g_src[c];
     s.pass++;
-    if (s.locked && sim_fault_hit(target(c).c_str(), "pllunlock")) {
+    if (s.locked && sim_faults_armed() && sim_fault_hit(target(c).c_str(), "pllunlock")) {
         gsv_model_drive(c, 0x0311, 0x01, 0x01);
         sim_log(target(c).c_str(), "TMDS PLL unlock (fault)");
     }
