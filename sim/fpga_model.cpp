@@ -771,3 +771,25 @@ bool fpga_model_osd(int window, FpgaOsdBitmap *out) {
     out->loading = g_m.osd[window].loading;
     return true;
 }
+
+int fpga_osd_width(const FpgaOsdBitmap &b) {
+    return int(b.size >> 16);
+}
+
+int fpga_osd_height(const FpgaOsdBitmap &b) {
+    return int(b.size & 0xFFFF);
+}
+
+static size_t osd_row_words(const FpgaOsdBitmap &b) {
+    return (size_t(fpga_osd_width(b)) + 31) / 32;
+}
+
+size_t fpga_osd_expected_words(const FpgaOsdBitmap &b) {
+    return osd_row_words(b) * size_t(fpga_osd_height(b));
+}
+
+bool fpga_osd_pixel(const FpgaOsdBitmap &b, int x, int y) {
+    if (x < 0 || y < 0 || x >= fpga_osd_width(b) || y >= fpga_osd_height(b)) return false;
+    const size_t k = size_t(y) * osd_row_words(b) + size_t(x) / 32;
+    return k < b.words.size() && (b.words[k] >> (x % 32) & 1);
+}
