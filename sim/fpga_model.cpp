@@ -135,11 +135,6 @@ uint32_t crc32(const uint8_t *p, size_t n) {
     return c ^ 0xFFFFFFFFu;
 }
 
-uint32_t tick_at(uint64_t us) {
-    uint64_t now = sim_now_us();
-    return sim_tick_ms() - uint32_t(now / 1000 - std::min(us, now) / 1000);
-}
-
 int fault(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 int fault(const char *fmt, ...) {
     char buf[512];
@@ -231,8 +226,8 @@ void settle(uint64_t now) {
         g_m.trans_running = false;
         g_m.reg[kTransStatus] |= kDone;
         if (g_m.trans_toggle) g_m.reg[kTransStatus] ^= kPingPong;
-        sim_log("fpga", "transition end at tick %u, ping-pong %u%s", tick_at(g_m.trans_end_us),
-                (g_m.reg[kTransStatus] & kPingPong) ? 1u : 0u,
+        sim_log("fpga", "transition end at tick %u, ping-pong %u%s",
+                sim_tick_at_us(g_m.trans_end_us), (g_m.reg[kTransStatus] & kPingPong) ? 1u : 0u,
                 g_m.trans_toggle ? "" : " (kept: fault)");
     }
     if (g_m.manual != Manual::Off &&
@@ -243,8 +238,11 @@ void settle(uint64_t now) {
 
 void start_transition(uint64_t now) {
     if (g_m.trans_running) {
-        sim_log("fpga", "take start ignored: a transition is running until tick %u",
-                tick_at(g_m.trans_end_us));
+        if (g_m.trans_end_us == UINT64_MAX)
+            sim_log("fpga", "take start ignored: a transition is running and never ends");
+        else
+            sim_log("fpga", "take start ignored: a transition is running until tick %u",
+                    sim_tick_at_us(g_m.trans_end_us));
         return;
     }
     uint64_t frames = take_frames();
@@ -266,7 +264,8 @@ void start_transition(uint64_t now) {
         sim_log("fpga", "transition start, effect %u: never ends", g_m.reg[kEffect]);
     else
         sim_log("fpga", "transition start, effect %u, %llu frames at %.3f Hz: ends at tick %u",
-                g_m.reg[kEffect], (unsigned long long)frames, g_m.rate, tick_at(g_m.trans_end_us));
+                g_m.reg[kEffect], (unsigned long long)frames, g_m.rate,
+                sim_tick_at_us(g_m.trans_end_us));
 }
 
 void transition_control(uint32_t old, uint32_t now_value, uint64_t now) {
@@ -625,6 +624,8 @@ const SimDevice kSpiDevice = {"/dev/spidev1.0", nullptr, spi_open, spi_close, nu
 void register_fpga() {
     sim_register_device(&kSpiDevice);
     sim_register_reset(fresh_board);
+    sim_register_faults("spi", "open | setup | transfer");
+    sim_register_faults("fpga", "pingpong | done-late <ms>");
 }
 SIM_REGISTER(register_fpga);
 

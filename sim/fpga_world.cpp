@@ -236,8 +236,17 @@ std::string world_meter(const std::vector<std::string> &a, std::string *out) {
 }
 
 void register_fpga_world() {
-    sim_register_world("fpga", world_fpga);
-    sim_register_world("meter", world_meter);
+    sim_register_world("fpga", world_fpga,
+                       "fpga rd <a> | wr <a> <v> | dump <a> <b>: registers\n"
+                       "fpga log [since <seq>] [reads on|off]: register writes (and reads)\n"
+                       "fpga take frames|now|<ms>|never: how long a transition runs\n"
+                       "fpga busy <layer|all> <n|always|off>: layers that report busy\n"
+                       "fpga version <v> [after <n> [<not-ready value>]]: the version register\n"
+                       "fpga rate [auto|<hz>]: the frame rate\n"
+                       "fpga mem [<sel> <page> [<row>]] | osd <1-16> [pbm <board path>] | info: "
+                       "picture memory, overlay bitmaps (or one as a PBM file), the SPI link");
+    sim_register_world("meter", world_meter,
+                       "meter <1-11|all> <left 0-255> <right 0-255>: set the audio level meters");
 }
 SIM_REGISTER(register_fpga_world);
 

@@ -331,6 +331,31 @@ TEST_F(FpgaModelTest, TransitionRules) {
     EXPECT_EQ(status() & 1, 0u) << "never";
 }
 
+TEST_F(FpgaModelTest, TransitionLinesNameTheTickTheyMean) {
+    world("fpga take 250");
+    wr(0x010, 0);
+    uint64_t mark = sim_log_seq();
+    const uint32_t end = sim_tick_ms() + 250;
+    wr(0x010, 1);
+    const std::string at = "tick " + std::to_string(end);
+    EXPECT_TRUE(logHas("ends at " + at, mark)) << "the future tick, not the start";
+    sim_advance_us(100000);
+    wr(0x010, 0);
+    wr(0x010, 1);
+    EXPECT_TRUE(logHas("take start ignored: a transition is running until " + at, mark));
+    sim_advance_us(200000);
+    status();
+    EXPECT_TRUE(logHas("transition end at " + at, mark));
+
+    world("fpga take never");
+    wr(0x010, 0);
+    wr(0x010, 1);
+    wr(0x010, 0);
+    mark = sim_log_seq();
+    wr(0x010, 1);
+    EXPECT_TRUE(logHas("take start ignored: a transition is running and never ends", mark));
+}
+
 TEST_F(FpgaModelTest, PingPongAndLateDoneFaults) {
     world("fpga take 100");
     world("fail fpga pingpong 1");
