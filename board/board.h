@@ -22,6 +22,7 @@
 #include <sys/time.h>
 #include <sys/types.h>
 #include <termios.h>
+#include <time.h>
 
 /* Brings the board up before main does anything else, with the program's
  * arguments (the simulated board reads its own there, lays out its root,
@@ -39,8 +40,20 @@ int board_fcntl(int fd, int cmd, long arg);
 int board_fsync(int fd);
 int board_fstat(int fd, struct stat *st);
 
-/* Waits until a descriptor is ready, as poll(2). */
+/* Waits until a descriptor is ready, as poll(2); board_ppoll as ppoll(2)
+ * without a signal mask, for waits that must end on time. */
 int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms);
+int board_ppoll(struct pollfd *fds, nfds_t n, const struct timespec *timeout);
+
+/* An event counter, as eventfd(2): one thread adds to it with board_write
+ * of a uint64_t, another waits for it with board_poll and takes it back to
+ * 0 with board_read. */
+int board_eventfd(unsigned int initval, int flags);
+
+/* As dup2(2): a line opened again takes the old one's descriptor number,
+ * so a thread writing to it never writes to a descriptor that was closed
+ * and handed to another file meanwhile. */
+int board_dup2(int oldfd, int newfd);
 
 /* Terminal control of serial lines. */
 int board_tcgetattr(int fd, struct termios *t);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <cstdlib>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -41,6 +42,15 @@ int board_fstat(int fd, struct stat *st) {
 
 int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms) {
     return poll(fds, n, timeout_ms);
+}
+int board_ppoll(struct pollfd *fds, nfds_t n, const struct timespec *timeout) {
+    return ppoll(fds, n, timeout, nullptr);
+}
+int board_eventfd(unsigned int initval, int flags) {
+    return eventfd(initval, flags);
+}
+int board_dup2(int oldfd, int newfd) {
+    return dup2(oldfd, newfd);
 }
 
 int board_tcgetattr(int fd, struct termios *t) {

@@ -21,12 +21,15 @@
 #include "core/control_frame.h"
 #include "control/dispatch.h"
 #include "core/pipe.h"
+#include "core/loop_wake.h"
 #include "core/sys_time.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +127,13 @@ uint32_t ringFree(ControlChannel &ch) {
     return CONTROL_RING_SIZE - 1 - used;
 }
 
+/* Main thread: bytes in the ring. */
+uint32_t ringWaiting(ControlChannel &ch) {
+    uint8_t *wr = ch.ring.write.load(std::memory_order_acquire);
+    uint8_t *rd = ch.ring.read.load(std::memory_order_relaxed);
+    return uint32_t((wr - rd + CONTROL_RING_SIZE) % CONTROL_RING_SIZE);
+}
+
 /* Main thread: the owner of the byte just taken completes the frame. */
 void noteFramePeer(ControlChannel &ch) {
     uint64_t last = ch.taken - 1;
@@ -156,6 +166,16 @@ uint64_t peerEnd(ControlChannel &ch) {
     return s_peerEnd;
 }
 
+void writeAll(int fd, const char *p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return; /* the log is gone: nothing to tell it */
+        p += w;
+        n -= size_t(w);
+    }
+}
+
 uint32_t takePayload(uint8_t *dst, uint32_t n, uint32_t tries, uint32_t *empties) {
     if (!s_ready.load(std::memory_order_acquire) || s_peer.type == CHANNEL_FREE) return 0;
     ControlChannel &ch = s_channels[s_current];
@@ -172,6 +192,38 @@ uint32_t takePayload(uint8_t *dst, uint32_t n, uint32_t tries, uint32_t *empties
         if (++*empties >= tries + 2) break;
     }
     return got;
+}
+
+/* The lines of one hand-over: the binding, then one line for every byte that
+ * found no room. A flood that overruns a ring must not cost a formatted line
+ * and a write per byte: the line is formatted once and the burst leaves in
+ * one write (one per kHandOverLog bytes of it). */
+enum { kHandOverLog = 32768 };
+void logHandOver(bool bound, uint8_t index, uint32_t type, uint64_t handle, uint32_t dropped) {
+    char buf[kHandOverLog];
+    size_t head = 0;
+    if (bound) {
+        head = size_t(snprintf(buf, sizeof buf, "getFreeChannel from=%d, type=%d, port=%d\n",
+                               int(index), int(type), int(uint32_t(handle))));
+    }
+    char line[64];
+    size_t len = size_t(snprintf(line, sizeof line, "IsrReceiveBuffer error: type=0x%x, port=0x%x\n",
+                                 unsigned(type), unsigned(uint32_t(handle))));
+    const size_t room = (sizeof buf - head) / len;
+    size_t lines = dropped < room ? dropped : room;
+    for (size_t i = 0; i < lines; i++) memcpy(buf + head + i * len, line, len);
+
+    /* Behind whatever this process printed before, and not torn by a line
+     * of another thread. */
+    flockfile(stdout);
+    fflush(stdout);
+    writeAll(STDOUT_FILENO, buf, head + lines * len);
+    for (size_t left = dropped - lines; left > 0;) {
+        size_t k = left < room ? left : room;
+        writeAll(STDOUT_FILENO, buf + head, k * len);
+        left -= k;
+    }
+    funlockfile(stdout);
 }
 
 } // namespace
@@ -240,6 +292,7 @@ void IsrReceiveBuffer(uint32_t type, uint64_t handle, const uint8_t *bytes, uint
     uint8_t index;
     bool bound = false;
     uint32_t dropped = length;
+    bool stored = false;
     {
         std::lock_guard<std::mutex> g(s_lock);
         index = findChannel(type, handle);
@@ -254,17 +307,12 @@ void IsrReceiveBuffer(uint32_t type, uint64_t handle, const uint8_t *bytes, uint
             for (uint32_t i = 0; i < n; i++) pipe_write(&ch.ring, bytes[i]);
             ch.written += n;
             dropped = length - n;
+            stored = n > 0;
         }
     }
+    if (stored) LoopWake_Raise(); /* the main loop serves the bytes now */
     /* Printed outside the lock: the other receive thread need not wait. */
-    if (bound) {
-        printf("getFreeChannel from=%d, type=%d, port=%d\n", int(index), int(type),
-               int(uint32_t(handle)));
-    }
-    for (uint32_t i = 0; i < dropped; i++) {
-        printf("IsrReceiveBuffer error: type=0x%x, port=0x%x\n", unsigned(type),
-               unsigned(uint32_t(handle)));
-    }
+    if (bound || dropped > 0) logHandOver(bound, index, type, handle, dropped);
 }
 
 int parseFrameByte(uint8_t c) {
@@ -302,10 +350,15 @@ void pollControlChannels() {
         s_peer = kNobody;
         ControlChannel &ch = s_channels[index];
         ChannelRx &rx = s_rx[index];
+        /* The frames waiting now; what arrives while they are handled waits
+         * for the next poll (at once, as the loop is woken), so a peer that
+         * sends faster than its frames are handled cannot hold the others
+         * off. */
+        const uint64_t waitingEnd = ch.taken + ringWaiting(ch);
         for (;;) {
             bool complete = false;
             uint8_t c;
-            while (pipe_read(&ch.ring, &c)) {
+            while (ch.taken < waitingEnd && pipe_read(&ch.ring, &c)) {
                 ch.taken++;
                 if (parseFrameByte(c) == 0) {
                     complete = true;

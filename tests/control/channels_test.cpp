@@ -228,7 +228,20 @@ TEST_F(ChannelsTest, BytesThatDoNotFitTheRingAreDroppedOneLineEach) {
     Deliver(peer, big);
     Deliver(peer, std::string(100, 'y'));
     EXPECT_EQ(Control_GetChannelInfo(0).pending, 4095u);
-    EXPECT_EQ(CountOf(Output(), "IsrReceiveBuffer error: type=0x0, port=0x100007f\n"), 5u);
+    const std::string drop = "IsrReceiveBuffer error: type=0x0, port=0x100007f\n";
+    EXPECT_EQ(CountOf(Output(), drop), 5u);
+    /* A whole datagram's burst, longer than one write, and a binding
+     * before a burst: every line whole, the binding's first. */
+    NewOutput();
+    Deliver(peer, std::string(4047, 'z'));
+    std::string out = NewOutput();
+    EXPECT_EQ(CountOf(out, drop), 4047u);
+    EXPECT_EQ(CountOf(out, "IsrReceiveBuffer"), 4047u) << "every line whole";
+    UdpPeer other;
+    Deliver(other, std::string(4095 + 700, 'w'));
+    out = NewOutput();
+    EXPECT_EQ(out.find("getFreeChannel from=1, type=0, port=16777343\n"), 0u) << out.substr(0, 200);
+    EXPECT_EQ(CountOf(out, "IsrReceiveBuffer error: type=0x0, port=0x100007f\n"), 700u);
     Poll();
     EXPECT_EQ(Control_GetChannelInfo(0).pending, 0u);
     Deliver(peer, Request(0, 1, 0x68, 1));

@@ -11,6 +11,7 @@
 #include "control/serial_rx.h"
 #include "core/clock_gen.h"
 #include "core/fan.h"
+#include "core/loop_wake.h"
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/fpga.h"
@@ -65,6 +66,7 @@ void ResetMixcoreState() {
     Live_SetPipModeEntry(nullptr);
     Layout_ResetState();
     Control_ResetState();
+    LoopWake_ResetState();
     Clock_ResetState();
     Fan_ResetState();
     Output_ResetState();
