@@ -143,11 +143,17 @@ struct Rig {
             why = sim.error();
             return;
         }
-        /* Start-up is not what is measured: its last notice (the selected
-         * layer, 117/27) comes once the stored state has been applied. */
-        for (Clock::time_point t0 = Clock::now(); msBetween(t0, Clock::now()) < 5000;) {
-            if (l1001->Recv(500).compare(0, 10, "<F0100751b") == 0) break;
+        /* Start-up is not what is measured: it ends with the reports of
+         * the inputs' "no signal" (the last, input 4's) and of the selected
+         * layer (117/27). */
+        bool inputs = false, layer = false;
+        for (Clock::time_point t0 = Clock::now();
+             !(inputs && layer) && msBetween(t0, Clock::now()) < 5000;) {
+            std::string n = l1001->Recv(500);
+            inputs = inputs || n == Notification(115, 1, 4, 127, 0);
+            layer = layer || n.compare(0, 10, "<F0100751b") == 0;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); /* and their log lines */
         echo = std::make_unique<EchoServer>();
         ok = echo->port() != 0;
         if (!ok) why = "no echo server";
