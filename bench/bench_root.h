@@ -28,7 +28,8 @@ inline const char *BenchRoot(const char *name) {
     std::string &path = benchRootPath();
     if (path.empty()) {
         const char *tmp = getenv("TMPDIR");
-        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/mixcore-bench-" + name + "-XXXXXX";
+        std::string templ =
+            std::string(tmp && *tmp ? tmp : "/tmp") + "/mixcore-bench-" + name + "-XXXXXX";
         if (!mkdtemp(&templ[0])) {
             fprintf(stderr, "bench: cannot make %s\n", templ.c_str());
             exit(1);

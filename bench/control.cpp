@@ -195,7 +195,9 @@ void bigReceiveBuffer(const UdpPeer &p) {
 struct Series {
     std::vector<double> ms; /* answered requests, sorted */
     size_t sent = 0;
-    double at(double q) const { return ms.empty() ? 0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; }
+    double at(double q) const {
+        return ms.empty() ? 0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))];
+    }
 };
 
 /* The next request when the answer has come (or after 1 s without one),
@@ -375,7 +377,8 @@ void BM_UdpFloodFromOnePeer(benchmark::State &state) {
         }
         state.counters["offered_per_s"] = double(flood.sent) / 2;
         state.counters["answered_per_s"] = double(flood.ms.size()) / 2;
-        state.counters["loss_pct"] = 100.0 * double(flood.sent - flood.ms.size()) / double(flood.sent);
+        state.counters["loss_pct"] =
+            100.0 * double(flood.sent - flood.ms.size()) / double(flood.sent);
         state.counters["good_answered_pct"] =
             good.sent ? 100.0 * double(good.ms.size()) / double(good.sent) : 0;
         state.counters["good_median_ms"] = good.at(0.5);

@@ -207,8 +207,9 @@ void logHandOver(bool bound, uint8_t index, uint32_t type, uint64_t handle, uint
                                int(index), int(type), int(uint32_t(handle))));
     }
     char line[64];
-    size_t len = size_t(snprintf(line, sizeof line, "IsrReceiveBuffer error: type=0x%x, port=0x%x\n",
-                                 unsigned(type), unsigned(uint32_t(handle))));
+    size_t len =
+        size_t(snprintf(line, sizeof line, "IsrReceiveBuffer error: type=0x%x, port=0x%x\n",
+                        unsigned(type), unsigned(uint32_t(handle))));
     const size_t room = (sizeof buf - head) / len;
     size_t lines = dropped < room ? dropped : room;
     for (size_t i = 0; i < lines; i++) memcpy(buf + head + i * len, line, len);

@@ -83,9 +83,11 @@ TEST_F(MainLoopTest, AStreamOfRequestsLeavesTheTurnsAsManyAsWithout) {
     /* One request every 1100 us for the next 200 ms (as many answers as the
      * peer's socket holds), at every phase of the turn. */
     std::vector<Arrival> stream;
-    for (int i = 0; i < 180; i++) stream.push_back({peer.handle(), Request(0, uint8_t(i), 0x68, 1)});
+    for (int i = 0; i < 180; i++)
+        stream.push_back({peer.handle(), Request(0, uint8_t(i), 0x68, 1)});
     const uint64_t t0 = sim_now_us();
-    for (size_t i = 0; i < stream.size(); i++) sim_schedule(t0 + 300 + 1100 * i, arrive, &stream[i]);
+    for (size_t i = 0; i < stream.size(); i++)
+        sim_schedule(t0 + 300 + 1100 * i, arrive, &stream[i]);
     const int busy = TurnsFor(200000);
     EXPECT_NEAR(busy, quiet, 1) << "the periodic tasks, timers and panel poll keep their rhythm";
     size_t answered = 0;
