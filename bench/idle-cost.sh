@@ -100,11 +100,13 @@ if [ "$serial_gone" = 1 ]; then
     grep -q "uart0 hung up" "$root/log" || echo "idle-cost.sh: mixcore-sim logged no hang-up" >&2
 fi
 
-# Per thread: "tid name voluntary-switches", each a wake-up from a sleep.
+# Per thread: "tid name voluntary-switches cpu-ticks"; each voluntary
+# switch is a wake-up from a sleep.
 threads() {
     for t in /proc/"$pid"/task/*; do
-        printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" \
-            "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")"
+        printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" \
+            "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")" \
+            "$(awk '{print $14+$15}' "$t/stat")"
     done
 }
 hz=$(getconf CLK_TCK)
@@ -119,4 +121,6 @@ awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$secs" -v w="$what" \
     'BEGIN { printf "mixcore-sim idle, %s: %.2f %% of one core over %d s\n", w, (b-a)*100/hz/s, s }'
 # Threads alive through the whole window, in the order they started.
 join <(sort <<<"$w0") <(sort <<<"$w1") | sort -n |
-    awk -v s="$secs" -v p="$pid" '{ printf "  thread %s%s: %.1f wake-ups a second\n", $2, ($1 == p ? " (main)" : ""), ($5-$3)/s }'
+    awk -v s="$secs" -v p="$pid" -v hz="$hz" '{
+        printf "  thread %s%s: %.1f wake-ups a second, %.2f %% of one core\n",
+            $2, ($1 == p ? " (main)" : ""), ($6-$3)/s, ($7-$4)*100/hz/s }'
