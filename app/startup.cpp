@@ -14,6 +14,7 @@
 #include "control/panel_link.h"
 #include "control/serial_rx.h"
 #include "control/udp_server.h"
+#include "core/autosave.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -22,6 +23,7 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "video/counters.h"
 #include "video/input_detect.h"
 
 void Sys_Init() {
@@ -50,6 +52,8 @@ void Sys_MainLoopTurn() {
 
 void Sys_PeriodicTasks() {
     Input_PollDetection();
+    Sys_AutoSave();
     Audio_Poll();
     Fan_Process();
+    Counter_Tick();
 }

@@ -9,11 +9,14 @@
 #include "control/panel_input.h"
 #include "control/panel_link.h"
 #include "control/serial_rx.h"
+#include "core/autosave.h"
 #include "core/clock_gen.h"
+#include "core/counter_state.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/fpga.h"
+#include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
@@ -67,6 +70,9 @@ void ResetMixcoreState() {
     Control_ResetState();
     Clock_ResetState();
     Fan_ResetState();
+    AutoSave_ResetState();
+    Counter_ResetState();
+    Net_ResetState();
     Output_ResetState();
     Audio_ResetState();
     Panel_ResetState();
