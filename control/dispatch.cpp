@@ -1,10 +1,10 @@
 /*
  * Dispatch and the families that live in the dispatcher itself: system
  * (device type, board versions, factory defaults, power, the host's bytes,
- * the fan and the temperature, the record and stream counters), the version queries and the host option
- * byte, the ignored command 119, and the panel's: events injected by a
- * peer, the inhibit flags, the ADC and version queries and the last 0xA2
- * event.
+ * the fan and the temperature, the record and stream counters), the
+ * version queries and the host option byte, the ignored command 119, and
+ * the panel's: events injected by a peer, the inhibit flags, the ADC and
+ * version queries and the last 0xA2 event.
  *
  * The answer body starts as an echo of the request, so a handler sets only
  * the bytes that carry its data. A sub-command this build does not serve is
@@ -17,13 +17,13 @@
 #include "control/channels.h"
 #include "control/command_table.h"
 #include "core/control_frame.h"
+#include "core/counter_state.h"
 #include "core/fan.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "video/counters.h"
-#include "core/counter_state.h"
 
 #include <cstdio>
 #include <cstring>

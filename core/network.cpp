@@ -341,8 +341,7 @@ void Net_SetIp(const uint8_t ip[4]) {
 
 int Net_SetMask(const uint8_t mask[4]) {
     if (Net_MaskPrefix(mask) < 0) {
-        printf("netmask %d.%d.%d.%d refused: not a prefix\r\n", mask[0], mask[1], mask[2],
-               mask[3]);
+        printf("netmask %d.%d.%d.%d refused: not a prefix\r\n", mask[0], mask[1], mask[2], mask[3]);
         return 0;
     }
     memcpy(GetUserPref()->netmask, mask, 4);
@@ -390,8 +389,7 @@ int Net_GetHostAddressFlag() {
 static void printUserPref() {
     const UserPref *p = GetUserPref();
     printf("DHCP=%d,IP=%d.%d.%d.%d\r\n", p->dhcp, p->ip[0], p->ip[1], p->ip[2], p->ip[3]);
-    printf("NetMask=%d.%d.%d.%d\r\n", p->netmask[0], p->netmask[1], p->netmask[2],
-           p->netmask[3]);
+    printf("NetMask=%d.%d.%d.%d\r\n", p->netmask[0], p->netmask[1], p->netmask[2], p->netmask[3]);
     printf("DefGW=%d.%d.%d.%d\r\n", p->gateway[0], p->gateway[1], p->gateway[2], p->gateway[3]);
     printf("MAC=%d.%d.%d.%d\r\n", p->mac[0], p->mac[1], p->mac[2], p->mac[3]);
 }

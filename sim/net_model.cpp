@@ -113,10 +113,9 @@ int run_ifconfig(const char *command, std::string *out) {
     if (up) {
         uint32_t ip, mask;
         std::string bcast = s["ip"];
-        if (parse_addr(s["ip"], &ip) && parse_addr(s["mask"], &mask))
-            bcast = addr_text(ip | ~mask);
-        *out += "          inet addr:" + s["ip"] + "  Bcast:" + bcast + "  Mask:" + s["mask"] +
-                "\n";
+        if (parse_addr(s["ip"], &ip) && parse_addr(s["mask"], &mask)) bcast = addr_text(ip | ~mask);
+        *out +=
+            "          inet addr:" + s["ip"] + "  Bcast:" + bcast + "  Mask:" + s["mask"] + "\n";
         *out += "          UP BROADCAST RUNNING MULTICAST  MTU:1500  Metric:1\n";
     } else {
         *out += "          BROADCAST MULTICAST  MTU:1500  Metric:1\n";
@@ -187,12 +186,11 @@ std::string apply_locked(NetState *s, std::string *out) {
     std::string conf, iface_rest, addr, gw, dns;
     sim_file_read("/etc/dhcpcd.conf", &conf);
     uint32_t ip = 0, mask = 0, check = 0;
-    bool is_static = line_value(conf, "interface " + (*s)["iface"], &iface_rest) &&
-                     iface_rest.empty() && line_value(conf, "static ip_address=", &addr) &&
-                     line_value(conf, "static routers=", &gw) &&
-                     line_value(conf, "static domain_name_servers=", &dns) &&
-                     parse_cidr(addr, &ip, &mask) && parse_addr(gw, &check) &&
-                     parse_addr(dns, &check);
+    bool is_static =
+        line_value(conf, "interface " + (*s)["iface"], &iface_rest) && iface_rest.empty() &&
+        line_value(conf, "static ip_address=", &addr) && line_value(conf, "static routers=", &gw) &&
+        line_value(conf, "static domain_name_servers=", &dns) && parse_cidr(addr, &ip, &mask) &&
+        parse_addr(gw, &check) && parse_addr(dns, &check);
     if (is_static) {
         (*s)["ip"] = addr_text(ip);
         (*s)["mask"] = addr_text(mask);

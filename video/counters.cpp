@@ -18,12 +18,12 @@ struct CounterDisplay {
 };
 
 static const CounterDisplay kRecord = {
-    Counter_Record,   OSD_ShowRecBanner,   OSD_SetRecBannerColor,
-    OSD_ShowRecTime,  OSD_SetRecTimeColor, true,
+    Counter_Record,  OSD_ShowRecBanner,   OSD_SetRecBannerColor,
+    OSD_ShowRecTime, OSD_SetRecTimeColor, true,
 };
 static const CounterDisplay kStream = {
-    Counter_Stream,      OSD_ShowOnAirBanner,    OSD_SetOnAirColor,
-    OSD_ShowStreamTime,  OSD_SetStreamTimeColor, false,
+    Counter_Stream,     OSD_ShowOnAirBanner,    OSD_SetOnAirColor,
+    OSD_ShowStreamTime, OSD_SetStreamTimeColor, false,
 };
 
 static void drawTime(const CounterDisplay &d) {
