@@ -11,7 +11,9 @@
  */
 #include "control/channels.h"
 #include "core/clock_gen.h"
+#include "core/counter_state.h"
 #include "core/fpga.h"
+#include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Control_ResetState();
+    Net_ResetState();
+    Counter_ResetState();
     initControlChannels();
     size_t i = 0;
     while (i < size) {

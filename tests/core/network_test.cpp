@@ -250,34 +250,26 @@ TEST_F(NetworkTest, AnInterfaceNameThatWouldChangeTheFileIsNeverWritten) {
 TEST_F(NetworkTest, StaticRewriteWritesExactlyTheFourLines) {
     struct Case {
         const char *ip, *mask, *gw, *dns;
-        int result;
-        const char *file; /* null: the file as it was */
+        const char *cidr; /* null: refused, the file as it was */
     } cases[] = {
-        {"192.168.0.100", "255.255.255.0", "192.168.0.1", "1.1.1.1", 0,
-         "interface eth0\nstatic ip_address=192.168.0.100/24\nstatic routers=192.168.0.1\n"
-         "static domain_name_servers=1.1.1.1\n"},
-        {"10.0.0.5", "255.0.0.0", "10.0.0.1", "10.0.0.2", 0,
-         "interface eth0\nstatic ip_address=10.0.0.5/8\nstatic routers=10.0.0.1\n"
-         "static domain_name_servers=10.0.0.2\n"},
-        {"172.16.3.4", "255.255.254.0", "172.16.2.1", "8.8.8.8", 0,
-         "interface eth0\nstatic ip_address=172.16.3.4/23\nstatic routers=172.16.2.1\n"
-         "static domain_name_servers=8.8.8.8\n"},
-        {"192.168.1.130", "255.255.255.128", "192.168.1.129", "1.1.1.1", 0,
-         "interface eth0\nstatic ip_address=192.168.1.130/25\nstatic routers=192.168.1.129\n"
-         "static domain_name_servers=1.1.1.1\n"},
-        {"192.168.1.7", "255.255.255.255", "192.168.1.1", "1.1.1.1", 0,
-         "interface eth0\nstatic ip_address=192.168.1.7/32\nstatic routers=192.168.1.1\n"
-         "static domain_name_servers=1.1.1.1\n"},
-        {"192.168.1.7", "255.0.255.0", "192.168.1.1", "1.1.1.1", -1, nullptr},
+        {"192.168.0.100", "255.255.255.0", "192.168.0.1", "1.1.1.1", "192.168.0.100/24"},
+        {"10.0.0.5", "255.0.0.0", "10.0.0.1", "10.0.0.2", "10.0.0.5/8"},
+        {"172.16.3.4", "255.255.254.0", "172.16.2.1", "8.8.8.8", "172.16.3.4/23"},
+        {"192.168.1.130", "255.255.255.128", "192.168.1.129", "1.1.1.1", "192.168.1.130/25"},
+        {"192.168.1.7", "255.255.255.255", "192.168.1.1", "1.1.1.1", "192.168.1.7/32"},
+        {"192.168.1.7", "255.0.255.0", "192.168.1.1", "1.1.1.1", nullptr},
     };
     /* The first rewrite comes before any live read: it reads the live
      * configuration itself, for the name and the DHCP file's copy. */
     ASSERT_STREQ(Net_GetInterfaceName(), "");
     for (const Case &c : cases) {
         const std::string before = ReadBoardFile("/etc/dhcpcd.conf");
-        EXPECT_EQ(Net_WriteConfig(0, Q(c.ip).o, Q(c.gw).o, Q(c.mask).o, Q(c.dns).o), c.result)
+        EXPECT_EQ(Net_WriteConfig(0, Q(c.ip).o, Q(c.gw).o, Q(c.mask).o, Q(c.dns).o),
+                  c.cidr ? 0 : -1)
             << c.mask;
-        EXPECT_EQ(ReadBoardFile("/etc/dhcpcd.conf"), c.file ? c.file : before) << c.mask;
+        EXPECT_EQ(ReadBoardFile("/etc/dhcpcd.conf"),
+                  c.cidr ? StaticFile("eth0", c.cidr, c.gw, c.dns) : before)
+            << c.mask;
     }
     EXPECT_TRUE(Has(NewOutput(), "netmask 255.0.255.0 is not a prefix: /etc/dhcpcd.conf not "
                                  "written"));

@@ -7,15 +7,13 @@
 #include "core/counter_state.h"
 #include "core/fpga.h"
 #include "core/fpga_regs.h"
-#include "core/records.h"
-#include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "sim/fpga_model.h"
 #include "tests/support/osd_picture.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/video/overlay_board.h"
 #include "video/counters.h"
-#include "video/input_detect.h"
 #include "video/osd.h"
 
 #include <string>
@@ -25,13 +23,7 @@ class CounterTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        FPGA_Init();
-        LoadAllSettings();
-        VideoFormatRecord &o = GetUserSetting()->output[0].timing;
-        o.format = 10;
-        o.width = 1920;
-        o.height = 1080;
-        for (uint8_t i = 0; i < INPUT_COUNT; i++) Input_UpdateFormatRecord(i, INPUT_NO_SIGNAL);
+        SetUpOverlayBoard();
         PowerOn();
     }
     void TearDown() override {
@@ -89,7 +81,8 @@ TEST_F(CounterTest, RunningCountsOnceASecondAfterFiveSecondsOfPower) {
     Counter_SetRecordState(COUNTER_RUNNING);
     Counter_SetStreamState(COUNTER_RUNNING);
     EXPECT_TRUE(Shows(OSD_WIN_REC_TIME, "000:00:00")) << "record: shown at once";
-    EXPECT_TRUE(Shown(OSD_WIN_STREAM_TIME) == OsdPicture()) << "stream: from its first tick";
+    EXPECT_FALSE(fpga_model_peek(FPGA_OsdWinReg(OSD_WIN_STREAM_TIME)) & 1)
+        << "stream: from its first tick";
     EXPECT_EQ(Colour(OSD_WIN_REC_BANNER), 2);
     EXPECT_EQ(Colour(OSD_WIN_ON_AIR_BANNER), 2);
     EXPECT_EQ(Colour(OSD_WIN_REC_TIME), 3);
