@@ -16,6 +16,7 @@
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"
+#include "control/update_panel.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -23,6 +24,7 @@
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "core/update.h"
 #include "core/user_defaults.h"
 #include "core/view_files.h"
 #include "hdmi/gsv_api.h"
@@ -106,6 +108,7 @@ void Sys_Init() {
     File_InitDataDir();
     initControlChannels();
     Panel_Init();
+    UpdatePanel_Install();
     UARTInit(0);
     UARTInit(1);
     udp_server_init();
@@ -117,6 +120,10 @@ void Sys_MainLoopTurn() {
     pollControlChannels();
     Panel_Poll();
     Timer_Poll();
+    if (Update_IsBusy()) { /* the update's blocks are served without delay */
+        Sys_DelayMs(1);
+        return;
+    }
     Panel_ProcessKeys();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);

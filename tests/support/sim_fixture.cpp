@@ -7,14 +7,17 @@
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
+#include "control/update_command.h"
 #include "core/clock_gen.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/settings.h"
+#include "core/flash.h"
 #include "core/fpga.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "core/update.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "video/engine_hooks.h"
@@ -68,6 +71,9 @@ void ResetMixcoreState() {
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+    Update_ResetState();
+    Update_ResetCommandState();
+    Flash_ResetState();
 }
 
 void PowerOnWithoutServiceThread() {
