@@ -7,8 +7,9 @@
  * as the update stands, and one that skips ahead is refused, so the host
  * sends the missing one. While the first image's blocks come, the answer
  * goes out before the block is written, so the host's next block travels
- * while this one is written; from the first image's end on, it waits for the
- * write.
+ * while this one is written; the block that ends the first image, and every
+ * one after it, is answered after its write, so that a failure in the last
+ * block is heard too.
  */
 #include "control/update_command.h"
 
@@ -115,7 +116,7 @@ void Update_ReceiveBlock() {
         answerStatus();
         return;
     }
-    bool early = uint64_t(n) * UPDATE_BLOCK < uint64_t(s_firstSize) + UPDATE_HEADER;
+    bool early = (uint64_t(n) + 1) * UPDATE_BLOCK < uint64_t(s_firstSize) + UPDATE_HEADER;
     if (early) answerStatus();
     Update_Feed(s_block, UPDATE_BLOCK);
     s_lastFed = n;
