@@ -325,7 +325,12 @@ void register_mtd() {
     sim_register_file_watch(kGpio106, on_line);
     sim_register_file_watch(kGpio154, on_line);
     sim_register_reset(fresh_board);
-    sim_register_world("flash", world_flash);
+    sim_register_world("flash", world_flash,
+                       "flash info: the configuration flash's owner, opens and counts\n"
+                       "flash crc <off> <len>: CRC-32 of a range\n"
+                       "flash events [since <n>]: erases and writes in order\n"
+                       "flash strict on|off: refuse writes over unerased bytes");
+    sim_register_faults("mtd", "open | erase | write | read | short | seek");
 }
 SIM_REGISTER(register_mtd);
 

@@ -24,6 +24,7 @@
 #include "video/format.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
+#include "video/osd_labels.h"
 #include "video/layout.h"
 #include "video/output_format.h"
 
@@ -71,6 +72,7 @@ void ResetMixcoreState() {
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+    OSD_ResetState();
     Update_ResetState();
     Update_ResetCommandState();
     Flash_ResetState();
