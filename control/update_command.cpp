@@ -15,7 +15,7 @@
 
 #include "control/answers.h"
 #include "control/channels.h"
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "control/panel_link.h"
 #include "core/fpga.h"
 #include "core/update.h"

@@ -4,6 +4,7 @@
  * answer and write), the panel controller's image through the panel model,
  * and the update's hold on the other channels and on the main loop.
  */
+#include "app/startup.h"
 #include "control/update_command.h"
 #include "control/update_panel.h"
 #include "core/sys.h"
