@@ -9,6 +9,8 @@
 #include "hdmi/av_parformat.h"
 #include "hdmi/av_pool.h"
 #include "hdmi/av_tree.h"
+#include "hdmi/chip/uapi_dev.h"
+#include "hdmi/chip/uapi_rx_routine.h"
 #include "hdmi/gsv_event.h"
 
 #include <cstring>
@@ -54,9 +56,7 @@ AvStatus AvKernelRegisterPort(AvDevice *dev, AvPort *port, uint16_t index, AvPor
 }
 
 AvStatus AvKernelInitChip(AvDevice *dev) {
-    /* The chip layer's device start joins here; the kernel itself has
-     * nothing to set up on a chip. */
-    (void)dev;
+    AvUapiInitDevice(dev);
     return AvOk;
 }
 
@@ -250,8 +250,17 @@ void AvKernelLoopAll() {
 void AvKernelPlugRxPreStep(AvPort *port) {
     if (!port->RxStatus) return;
     port->RxStatus->Detached = port->HwUnit == -1 ? 1 : 0;
-    /* In PlugRx states 2, 4, 5, 6, 8 and 9 the chip layer's receiver
-     * routine runs here. */
+    /* The states that watch the signal; Default, InfoUpdate and
+     * ReadTiming act on what the last pass measured. */
+    switch (port->PlugRxState ? *port->PlugRxState : 0) {
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9: AvUapiRxRoutine(port); break;
+    default: break;
+    }
 }
 
 void AvKernelRxPreStep(AvPort *port) {

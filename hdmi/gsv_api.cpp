@@ -6,6 +6,9 @@
 #include "core/sys.h"
 #include "hdmi/av_field.h"
 #include "hdmi/av_pool.h"
+#include "hdmi/chip/uapi_port.h"
+#include "hdmi/chip/uapi_rx.h"
+#include "hdmi/chip/uapi_rx_timing.h"
 #include "hdmi/gsv_board.h"
 #include "hdmi/gsv_bridge.h"
 #include "hdmi/gsv_route.h"
@@ -99,8 +102,8 @@ uint8_t GsvGetInputFormat(uint8_t i) {
 }
 
 void GsvMeasureTiming(uint8_t i) {
-    if (!inputPort(i)) return;
-    /* The chip layer's input timing measurement runs here. */
+    AvPort *p = inputPort(i);
+    if (p) AvUapiRxGetTiming(p);
 }
 
 AvStatus GsvUpdateRoute(uint8_t i) {
@@ -165,11 +168,17 @@ void GsvRxPlugEvent(uint8_t i, uint8_t event) {
     if (!p || !p->RxStatus) return;
     switch (event) {
     case 1:
-    case 3:
         /* Register traffic: never beside a service pass, whose bridge
-         * selection it shares. The receiver port reset (1) and power-down
-         * (3) actions run here once the port actions are built. */
+         * selection it shares. */
         Sys_LockDeviceAccess();
+        AvUapiResetPort(p);
+        Sys_UnlockDeviceAccess();
+        break;
+    case 3:
+        Sys_LockDeviceAccess();
+        AvUapiRxPowerDown(p);
+        p->RxStatus->HpdState = 0;
+        p->RxStatus->HpdCount = 0;
         Sys_UnlockDeviceAccess();
         break;
     case 2: __atomic_store_n(&p->RxStatus->EdidState, 0u, __ATOMIC_RELAXED); break;

@@ -52,6 +52,10 @@ std::recursive_mutex &modelLock() {
     static std::recursive_mutex m;
     return m;
 }
+std::vector<GsvModelPassHook> &passHooks() {
+    static std::vector<GsvModelPassHook> v;
+    return v;
+}
 std::vector<GsvModelWriteHook> &writeHooks() {
     static std::vector<GsvModelWriteHook> v;
     return v;
@@ -263,10 +267,12 @@ ssize_t gsvWrite(void *p, const void *buf, size_t len) {
     if (g_model->last_chip != chip) {
         s.passes[chip]++;
         g_model->last_chip = chip;
+        for (GsvModelPassHook fn : passHooks()) fn(chip);
     }
     uint16_t r16 = uint16_t(reg);
     if (op == 0) {
         s.writes++;
+        s.write_bytes += n;
         for (uint16_t i = 0; i < n; i++) writeReg(chip, uint16_t(r16 + i), b[kHeader + i]);
         sim_log(("chip" + std::to_string(chip)).c_str(), "wr %02X:%02X%s", r16 >> 8, r16 & 0xFF,
                 hexRun(b + kHeader, n).c_str());
@@ -295,6 +301,7 @@ ssize_t gsvRead(void *p, void *buf, size_t len) {
     if (sim_fault_hit("gsv", shortf.c_str())) n /= 2;
     uint8_t *out = static_cast<uint8_t *>(buf);
     for (size_t i = 0; i < n; i++) out[i] = readReg(st->chip, uint16_t(st->reg + i));
+    g_model->stats.read_bytes += n;
     if (g_model->log_reads)
         sim_log(("chip" + std::to_string(st->chip)).c_str(), "rd %02X:%02X%s", st->reg >> 8,
                 st->reg & 0xFF, hexRun(out, n).c_str());
@@ -524,4 +531,12 @@ void gsv_model_on_write(GsvModelWriteHook fn) {
 
 void gsv_model_on_chip_reset(GsvModelResetHook fn) {
     resetHooks().push_back(fn);
+}
+
+void gsv_model_on_pass(GsvModelPassHook fn) {
+    passHooks().push_back(fn);
+}
+
+std::recursive_mutex &gsv_model_mutex() {
+    return modelLock();
 }

@@ -11,9 +11,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -30,7 +33,10 @@ std::vector<Handler> &handlers() {
 }
 
 std::mutex g_lock;
-std::string g_history;
+/* The last commands, oldest first. Bounded: a running board selects a chip
+ * on the HDMI bus thousands of times a second. */
+const size_t kHistoryCap = 16384;
+std::deque<std::string> g_history;
 std::map<FILE *, std::pair<char *, int>> g_streams; /* stream -> (buffer, status) */
 
 std::string trim(const std::string &s) {
@@ -47,11 +53,19 @@ int run_echo(const char *command, std::string *) {
     std::string value = trim(c.substr(5, gt - 5));
     std::string path = trim(c.substr(gt + 1));
     std::string host = sim_host_path(path.c_str());
-    FILE *probe = host.empty() ? nullptr : fopen(host.c_str(), "r+");
-    if (!probe) return 1; /* as on the device: the attribute does not exist */
-    /* A sysfs write replaces the whole value ("2" over "255" reads "2"). */
-    bool ok = ftruncate(fileno(probe), 0) == 0 && fputs((value + "\n").c_str(), probe) >= 0;
-    ok = fclose(probe) == 0 && ok;
+    int fd = host.empty() ? -1 : open(host.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return 1; /* as on the device: the attribute does not exist */
+    /* A sysfs write replaces the whole value ("2" over "255" reads "2").
+     * The value is written in place and the file cut only when it was
+     * longer: truncating to empty first makes the host file system flush
+     * the file at close, which would cost the bus selection (two or three
+     * of these per chip change) far more than mixcore's own work. */
+    std::string text = value + "\n";
+    struct stat st;
+    bool ok = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
+              fstat(fd, &st) == 0 &&
+              (st.st_size == off_t(text.size()) || ftruncate(fd, off_t(text.size())) == 0);
+    ok = close(fd) == 0 && ok;
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);
     return 0;
@@ -97,7 +111,9 @@ int sim_shell_run(const char *command, std::string *out) {
     int status = best ? best->fn(command, out) : 127;
     {
         std::lock_guard<std::mutex> g(g_lock);
-        g_history += "cmd=" + std::string(command) + " status=" + std::to_string(status) + "\n";
+        if (g_history.size() >= kHistoryCap) g_history.pop_front();
+        g_history.push_back("cmd=" + std::string(command) + " status=" + std::to_string(status) +
+                            "\n");
     }
     sim_log("shell", "%s -> %d%s", command, status, best ? "" : " (refused)");
     return status;
@@ -105,7 +121,9 @@ int sim_shell_run(const char *command, std::string *out) {
 
 std::string sim_shell_log() {
     std::lock_guard<std::mutex> g(g_lock);
-    return g_history;
+    std::string all;
+    for (const std::string &line : g_history) all += line;
+    return all;
 }
 
 void sim_shell_reset() {
