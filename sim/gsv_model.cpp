@@ -52,6 +52,10 @@ std::recursive_mutex &modelLock() {
     static std::recursive_mutex m;
     return m;
 }
+std::vector<void (*)()> &boardResetHooks() {
+    static std::vector<void (*)()> v;
+    return v;
+}
 std::vector<GsvModelPassHook> &passHooks() {
     static std::vector<GsvModelPassHook> v;
     return v;
@@ -347,6 +351,7 @@ void boardReset() {
     for (int c = 0; c < GsvModelChipCount; c++)
         g_model->gpio[kResetGpio[c]] = uint8_t(readGpioFile(kResetGpio[c]));
     for (int n : kSelectGpios) g_model->gpio[n] = uint8_t(readGpioFile(n));
+    for (void (*fn)() : boardResetHooks()) fn();
     for (int c = 0; c < GsvModelChipCount; c++) powerOn(c);
 }
 
@@ -531,6 +536,10 @@ void gsv_model_on_write(GsvModelWriteHook fn) {
 
 void gsv_model_on_chip_reset(GsvModelResetHook fn) {
     resetHooks().push_back(fn);
+}
+
+void gsv_model_on_board_reset(void (*fn)()) {
+    boardResetHooks().push_back(fn);
 }
 
 void gsv_model_on_pass(GsvModelPassHook fn) {

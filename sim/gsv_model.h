@@ -60,8 +60,10 @@ struct GsvModelRequest {
 std::vector<GsvModelRequest> gsv_model_trace();
 void gsv_model_trace_clear();
 
-/* Models on top: called after each mixcore write run (reg is the first
- * register), when a chip leaves reset (after its power-on values) and at
+/* Models on top: called when a fresh board starts (before the chips' power-on
+ * values, so a model forgets its world first), after each mixcore write run
+ * (reg is the first register), when a chip leaves reset (after its power-on
+ * values) and at
  * the first request of each pass of a chip (before it is served), so a
  * model can count its delays in passes. Hooks run under the bridge's lock,
  * which the models on top also take for their own state, so that a world
@@ -69,6 +71,7 @@ void gsv_model_trace_clear();
 using GsvModelWriteHook = void (*)(int chip, uint16_t reg, const uint8_t *data, size_t n);
 using GsvModelResetHook = void (*)(int chip);
 using GsvModelPassHook = void (*)(int chip);
+void gsv_model_on_board_reset(void (*fn)());
 void gsv_model_on_write(GsvModelWriteHook fn);
 void gsv_model_on_chip_reset(GsvModelResetHook fn);
 void gsv_model_on_pass(GsvModelPassHook fn);
