@@ -24,6 +24,7 @@ static uint8_t s_counter;
 static uint32_t s_last_measure[GsvInputChips];
 static uint8_t s_cur_input;
 static uint8_t s_cur_output;
+static GsvOutputVicFn s_output_vic;
 
 struct PortPlan {
     uint16_t index;
@@ -51,6 +52,7 @@ void GsvResetState() {
     memset(s_last_measure, 0, sizeof s_last_measure);
     s_cur_input = 0;
     s_cur_output = 0;
+    s_output_vic = nullptr;
     GsvBridgeResetState();
     GsvEventResetState();
     AvKernelResetState();
@@ -207,9 +209,21 @@ void GsvServiceInput(uint8_t i) {
 void GsvServiceOutput(uint8_t j) {
     if (j >= GsvOutputChips) return;
     GsvSetCurOutput(j);
-    AvKernelLoopDevice(&s_devices[GsvInputChips + j]);
-    /* Once the output formats are built, a changed output VIC is taken
-     * over here while the parallel input's PLL is locked. */
+    uint8_t chip = uint8_t(GsvInputChips + j);
+    AvKernelLoopDevice(&s_devices[chip]);
+    /* A new output format reprograms the parallel input once its PLL runs. */
+    AvPort &vrx = s_ports[chip][GsvSlotLogicVideoRx];
+    if (s_output_vic && vrx.ParallelIn && vrx.ParallelIn->PllLocked == 1) {
+        uint8_t vic = s_output_vic();
+        if (vic != vrx.Video->Vic) {
+            vrx.Video->Vic = vic;
+            vrx.ParallelIn->Update = 1;
+        }
+    }
+}
+
+void GsvSetOutputVicSource(GsvOutputVicFn fn) {
+    s_output_vic = fn;
 }
 
 void GsvService() {

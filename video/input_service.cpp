@@ -10,6 +10,7 @@
 
 #include "core/service_thread.h"
 #include "hdmi/gsv_board.h"
+#include "video/output_format.h"
 
 #include <cstdio>
 
@@ -29,6 +30,7 @@ static uint32_t receiverPause() {
 
 void Input_StartReceiverThread() {
     ServiceThread_Stop();
+    GsvSetOutputVicSource(Output_GetVic);
     GsvInit();
     ServiceThread_Start(receiverPass, receiverPause, SERVICE_CHIPS);
 }
