@@ -28,8 +28,19 @@ bool hasRow(uint8_t code) {
     return code > kFormatOff && code < ParallelFormatCount;
 }
 
-void runScript(uint32_t c, const AvUapiParScriptRow *rows, uint8_t n) {
-    for (uint8_t k = 0; k < n; k++) AvUapiRegPut(c, 0x14, rows[k].reg, rows[k].value);
+/* Stops the port (both enable bits of 14:00, `first` before the other),
+ * runs its script and writes its format row from `row_reg` on. */
+const ParallelFormatRow &loadFormat(uint32_t c, uint8_t code, uint8_t first,
+                                    const AvUapiParScriptRow *script, uint8_t rows,
+                                    uint8_t row_reg) {
+    AvUapiRegSetBit(c, 0x14, 0x00, first, 0);
+    AvUapiRegSetBit(c, 0x14, 0x00, uint8_t(1 - first), 0);
+    for (uint8_t k = 0; k < rows; k++) AvUapiRegPut(c, 0x14, script[k].reg, script[k].value);
+    const ParallelFormatRow &row = ParallelFormatTable[code];
+    AvUapiRegPut(c, 0x14, row_reg, row.e0);
+    AvUapiRegPut(c, 0x14, uint8_t(row_reg + 1), row.e1);
+    AvUapiRegPut(c, 0x14, uint8_t(row_reg + 2), row.e2);
+    return row;
 }
 
 void programOutput(AvPort *p, uint32_t c) {
@@ -38,13 +49,8 @@ void programOutput(AvPort *p, uint32_t c) {
     if (code == kFormatOff) {
         AvUapiRegSetBit(c, 0x14, 0x00, 0, 0);
     } else if (hasRow(code)) {
-        AvUapiRegSetBit(c, 0x14, 0x00, 1, 0);
-        AvUapiRegSetBit(c, 0x14, 0x00, 0, 0);
-        runScript(c, AvUapiParOutScript, AvUapiParOutScriptRows);
-        const ParallelFormatRow &row = ParallelFormatTable[code];
-        AvUapiRegPut(c, 0x14, 0x60, row.e0);
-        AvUapiRegPut(c, 0x14, 0x61, row.e1);
-        AvUapiRegPut(c, 0x14, 0x62, row.e2);
+        const ParallelFormatRow &row =
+            loadFormat(c, code, 1, AvUapiParOutScript, AvUapiParOutScriptRows, 0x60);
         AvUapiRegSetBit(c, 0x14, 0xDA, 4, (row.e0 & 0x30) && !(row.e2 & 0x80) ? 1 : 0);
         uint8_t mux;
         if (row.e2 & 0x20) {
@@ -100,13 +106,8 @@ void programInput(AvPort *p, uint32_t c) {
     if (code == kFormatOff) {
         AvUapiRegSetBit(c, 0x14, 0x00, 1, 0);
     } else if (hasRow(code)) {
-        AvUapiRegSetBit(c, 0x14, 0x00, 0, 0);
-        AvUapiRegSetBit(c, 0x14, 0x00, 1, 0);
-        runScript(c, AvUapiParInScript, AvUapiParInScriptRows);
-        const ParallelFormatRow &row = ParallelFormatTable[code];
-        AvUapiRegPut(c, 0x14, 0x20, row.e0);
-        AvUapiRegPut(c, 0x14, 0x21, row.e1);
-        AvUapiRegPut(c, 0x14, 0x22, row.e2);
+        const ParallelFormatRow &row =
+            loadFormat(c, code, 0, AvUapiParInScript, AvUapiParInScriptRows, 0x20);
         if (!(row.e2 & 0x20)) {
             AvUapiRegSetBits(c, 0x01, 0x09, 4, 5, 0);
             AvUapiRegPut(c, 0x70, 0xDF, 0x02);

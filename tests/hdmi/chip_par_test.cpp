@@ -27,12 +27,6 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 class ParPorts : public TxChip {
   protected:
     static AvPort *ParOut(int chip) { return GsvGetPort(uint8_t(chip), GsvSlotLogicVideoTx); }
-    static int Count(const std::string &hay, const std::string &needle) {
-        int n = 0;
-        for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
-            n++;
-        return n;
-    }
 };
 
 TEST_F(ParPorts, TheParallelOutputIsProgrammedFromItsFormatRow) {

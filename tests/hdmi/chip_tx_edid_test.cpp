@@ -41,12 +41,6 @@ class TxEdid : public TxChip {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(b), long(n));
         return path;
     }
-    static int Count(const std::string &hay, const std::string &needle) {
-        int n = 0;
-        for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
-            n++;
-        return n;
-    }
 };
 
 TEST_F(TxEdid, DdcBytesReachTheSinksScdcRegisters) {

@@ -109,6 +109,12 @@ class TxChip : public ChipTest {
         return Run(j, max);
     }
 
+    static int Count(const std::string &hay, const std::string &needle) {
+        int n = 0;
+        for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
+            n++;
+        return n;
+    }
     /* "value=0x03" of `sink <j> scdc <offset>`. */
     int Scdc(int j, int offset) {
         std::string a = World("sink " + std::to_string(j) + " scdc " + std::to_string(offset));
@@ -117,7 +123,7 @@ class TxChip : public ChipTest {
     }
     /* One key of `sink <j> show`. */
     std::string Show(int j, const std::string &key) {
-        std::string a = World("sink " + std::to_string(j) + " show");
+        std::string a = "\n" + World("sink " + std::to_string(j) + " show");
         size_t at = a.find("\n" + key + "=");
         if (at == std::string::npos) return "";
         at += key.size() + 2;
