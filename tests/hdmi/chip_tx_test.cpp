@@ -6,6 +6,7 @@
  * the ways the lock is lost.
  */
 #include "hdmi/av_edid_sink.h"
+#include "hdmi/chip/uapi_tx_ddc.h"
 #include "tests/hdmi/chip_tx_fixture.h"
 
 namespace {
@@ -210,6 +211,152 @@ TEST_F(TxChip, AnOutputFormatChangeRelocksTheOutputAt4K60) {
     EXPECT_EQ(Show(0, "scramble"), "1");
     EXPECT_EQ(Show(0, "lanes"), "1");
     EXPECT_EQ(gsv_model_peek(5, 0x7002) & 1, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TxChip, TheTransmittersSettingsWriteWhatTheyStandFor) {
+    AvPort *tx = Tx(1);
+    AvVideoInfo *v = tx->Video;
+    AvTxStatus *t = tx->TxStatus;
+
+    /* The core reset: dark lanes, the output's settings and fields back
+     * to their start. */
+    v->InColorimetry = v->OutColorimetry = 2;
+    v->ColorSpace = 1;
+    v->PacketValid = 0x81;
+    tx->Audio->PacketValid = 0x402;
+    tx->Audio->NValue = 6144;
+    gsv_model_poke(6, 0x4053, 0x06);
+    gsv_model_poke(6, 0x42FC, 0xFF);
+    AvUapiTxCoreReset(tx);
+    EXPECT_EQ(Show(1, "lanes"), "0");
+    EXPECT_EQ(gsv_model_peek(6, 0x70F2), 0x70);
+    EXPECT_EQ(gsv_model_peek(6, 0x4053), 0x04);
+    EXPECT_EQ(gsv_model_peek(6, 0x4023), 0x80);
+    EXPECT_EQ(gsv_model_peek(6, 0x401A), 0xB0);
+    EXPECT_EQ(gsv_model_peek(6, 0x42FC), 0x80) << "hold bits cleared, bit 7 kept";
+    EXPECT_EQ(gsv_model_peek(6, 0x7206), 0x01);
+    EXPECT_EQ(gsv_model_peek(6, 0x7207), 0x4A) << "330";
+    EXPECT_EQ(v->InColorimetry, 128u);
+    EXPECT_EQ(v->OutColorimetry, 128u);
+    EXPECT_EQ(v->ColorSpace, 0u);
+    EXPECT_EQ(v->PacketValid, 0);
+    EXPECT_EQ(tx->Audio->PacketValid, 0);
+    EXPECT_EQ(tx->Audio->NValue, 0u);
+
+    struct Depth {
+        uint8_t hdmi;
+        int source; /* -1 none, else a chip-5 slot */
+        uint32_t bits;
+        uint8_t code;
+    } depths[] = {
+        {0, GsvSlotLogicVideoRx, 36, 4}, {1, -1, 36, 0},
+        {1, GsvSlotLogicVideoRx, 24, 4}, {1, GsvSlotLogicVideoRx, 30, 5},
+        {1, GsvSlotLogicVideoRx, 36, 6},
+    };
+    AvPort *src = tx->VideoSource;
+    for (const Depth &d : depths) {
+        t->HdmiMode = d.hdmi;
+        tx->VideoSource = d.source < 0 ? nullptr : GsvGetPort(6, uint8_t(d.source));
+        v->ColorDepth = d.bits;
+        AvUapiTxSetColorDepth(tx);
+        EXPECT_EQ(gsv_model_peek(6, 0x4053) & 0x0F, d.code) << int(d.hdmi) << " " << d.bits;
+    }
+    AvPort scaler = AvPort();
+    scaler.Type = AvPortScaler;
+    tx->VideoSource = &scaler;
+    v->ColorDepth = 36;
+    AvUapiTxSetColorDepth(tx);
+    EXPECT_EQ(gsv_model_peek(6, 0x4053) & 0x0F, 4) << "through a processing port";
+    tx->VideoSource = src;
+
+    /* Sync polarity: the chip's bits are set for negative sync, and left
+     * alone while the video root has not locked. */
+    v->HPolarity = 1;
+    v->VPolarity = 0;
+    ParIn(1)->RxStatus->InputLock = 0;
+    gsv_model_poke(6, 0x401F, 0x00);
+    AvUapiTxSetSyncPolarity(tx);
+    EXPECT_EQ(gsv_model_peek(6, 0x401F), 0x00);
+    ParIn(1)->RxStatus->InputLock = 1;
+    AvUapiTxSetSyncPolarity(tx);
+    EXPECT_EQ(gsv_model_peek(6, 0x401F), 0x01);
+
+    t->HdmiMode = 1;
+    AvUapiTxSetHdmiMode(tx);
+    EXPECT_EQ(Show(1, "hdmi"), "1");
+    t->HdmiMode = 0;
+    AvUapiTxSetHdmiMode(tx);
+    EXPECT_EQ(Show(1, "hdmi"), "0");
+    EXPECT_EQ(gsv_model_peek(6, 0x40A5) & 0x80, 0x80);
+
+    /* AV mute in the order the chip takes it, and only on an attached
+     * HDMI output. */
+    struct Mute {
+        uint8_t mute;
+        std::vector<std::string> writes;
+        const char *log;
+    } mutes[] = {
+        {1, {"40:52=00", "40:52=40"}, "Port 5: AVMUTE Enable...\r\n"},
+        {0, {"40:52=00", "40:52=80"}, "Port 5: AVMUTE Disable...\r\n"},
+    };
+    for (const Mute &m : mutes) {
+        v->AvMute = m.mute;
+        gsv_model_trace_clear();
+        size_t before = Output().size();
+        AvUapiTxSetAvMute(tx);
+        EXPECT_EQ(Writes(6), m.writes);
+        EXPECT_EQ(Output().substr(before), m.log);
+    }
+    tx->HwUnit = -1;
+    gsv_model_trace_clear();
+    AvUapiTxSetAvMute(tx);
+    EXPECT_TRUE(Writes(6).empty());
+    tx->HwUnit = 0;
+
+    EXPECT_EQ(AvUapiTxPowerUp(tx), AvOk);
+    EXPECT_EQ(AvUapiTxPowerUp(ParIn(1)), AvError);
+
+    /* The counter check: counts 1-254 pass, anything else flips the
+     * counter's setting. */
+    gsv_model_poke(6, 0x0201, 0);
+    EXPECT_EQ(AvUapiTxCheckClockCount(tx, 1), 0);
+    EXPECT_EQ(AvUapiTxCheckClockCount(tx, 254), 0);
+    EXPECT_EQ(gsv_model_peek(6, 0x0201), 0);
+    EXPECT_EQ(AvUapiTxCheckClockCount(tx, 0), 1);
+    EXPECT_EQ(gsv_model_peek(6, 0x0201), 15);
+    EXPECT_EQ(AvUapiTxCheckClockCount(tx, 255), 1);
+    EXPECT_EQ(gsv_model_peek(6, 0x0201), 0);
+}
+
+TEST_F(TxChip, TheHotPlugToggleReArmsTheFetchInItsOrder) {
+    const std::vector<std::string> kToggle = {"70:EF=03", "70:F0=7F", "70:EF=03",
+                                              "70:EF=83", "70:F0=FF", "70:EF=80"};
+    AvPort *tx = Tx(0);
+    struct Case {
+        uint32_t edid_state;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {0, kToggle},
+        /* An EDID already read: the chip is told not to take it again. */
+        {5, std::vector<std::string>{"70:99=01"}},
+    };
+    cases[1].writes.insert(cases[1].writes.end(), kToggle.begin(), kToggle.end());
+    cases[1].writes.push_back("70:C9=00");
+    cases[1].writes.push_back("70:99=00");
+    for (const Case &c : cases) {
+        tx->TxStatus->EdidState = c.edid_state;
+        gsv_model_poke(5, 0x70EF, 0);
+        gsv_model_poke(5, 0x70C9, 0x0F);
+        gsv_model_poke(5, 0x7099, 0);
+        gsv_model_trace_clear();
+        AvUapiTxToggleHpd(tx);
+        EXPECT_EQ(Writes(5), c.writes) << c.edid_state;
+    }
+    EXPECT_EQ(Count(Output(), "Port 5: Toggle Tx HPD...\r\n"), 2);
 }
 
 } // namespace
