@@ -10,7 +10,7 @@
  * bits 0-3 let that many ms pass; bit 5 switches the board version between
  * 1 and 0 for the key map.
  */
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
@@ -21,8 +21,9 @@
 #include "core/timer.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
-#include "video/engine_hooks.h"
 #include "video/layout.h"
+#include "video/media.h"
+#include "video/pip_mode.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Settings_ResetState();
-    EngineHooks_Install(nullptr);
+    Media_SetPlanes(nullptr);
+    Live_SetPipModeEntry(nullptr);
     Layout_ResetState();
     Control_ResetState();
     initControlChannels();

@@ -255,8 +255,9 @@ void AvKernelPlugRxPreStep(AvPort *port) {
     if (!port->RxStatus) return;
     port->RxStatus->Detached = port->HwUnit == -1 ? 1 : 0;
     /* The states that watch the signal; Default, InfoUpdate and
-     * ReadTiming act on what the last pass measured. */
-    switch (port->PlugRxState ? *port->PlugRxState : 0) {
+     * ReadTiming act on what the last pass measured. The main thread may
+     * put the machine back to Default at any time. */
+    switch (port->PlugRxState ? __atomic_load_n(port->PlugRxState, __ATOMIC_RELAXED) : 0) {
     case 2:
     case 4:
     case 5:

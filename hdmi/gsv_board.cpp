@@ -5,6 +5,7 @@
  */
 #include "hdmi/gsv_board.h"
 
+#include "core/output_vic.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "hdmi/av_kernel.h"
@@ -24,7 +25,6 @@ static uint8_t s_counter;
 static uint32_t s_last_measure[GsvInputChips];
 static uint8_t s_cur_input;
 static uint8_t s_cur_output;
-static GsvOutputVicFn s_output_vic;
 
 struct PortPlan {
     uint16_t index;
@@ -52,7 +52,6 @@ void GsvResetState() {
     memset(s_last_measure, 0, sizeof s_last_measure);
     s_cur_input = 0;
     s_cur_output = 0;
-    s_output_vic = nullptr;
     GsvBridgeResetState();
     GsvEventResetState();
     AvKernelResetState();
@@ -213,17 +212,13 @@ void GsvServiceOutput(uint8_t j) {
     AvKernelLoopDevice(&s_devices[chip]);
     /* A new output format reprograms the parallel input once its PLL runs. */
     AvPort &vrx = s_ports[chip][GsvSlotLogicVideoRx];
-    if (s_output_vic && vrx.ParallelIn && vrx.ParallelIn->PllLocked == 1) {
-        uint8_t vic = s_output_vic();
+    if (vrx.ParallelIn && vrx.ParallelIn->PllLocked == 1) {
+        uint8_t vic = Output_GetVic();
         if (vic != vrx.Video->Vic) {
             vrx.Video->Vic = vic;
             vrx.ParallelIn->Update = 1;
         }
     }
-}
-
-void GsvSetOutputVicSource(GsvOutputVicFn fn) {
-    s_output_vic = fn;
 }
 
 void GsvService() {

@@ -52,12 +52,6 @@ void GsvSetCurOutput(uint8_t j);
 uint8_t GsvGetCurInput();
 uint8_t GsvGetCurOutput();
 
-/* The programme output's HDMI VIC, which the output chips' parallel
- * inputs follow. The video engine owns the output format and installs it
- * before the bring-up; without it the parallel inputs keep their VIC. */
-typedef uint8_t (*GsvOutputVicFn)();
-void GsvSetOutputVicSource(GsvOutputVicFn fn);
-
 /* The chip records: 0..4 input chips, 5 and 6 output chips. */
 AvDevice *GsvGetDevice(uint8_t chip);
 AvPort *GsvGetPort(uint8_t chip, uint8_t slot);

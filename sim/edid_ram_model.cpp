@@ -67,7 +67,8 @@ void registerModel() {
     gsv_model_on_write(onWrite);
     gsv_model_on_chip_reset(onChipReset);
     sim_register_reset(boardReset);
-    sim_register_world("edid", worldEdid);
+    sim_register_world("edid", worldEdid,
+                       "edid <0-4>: the EDID an input's chip presents (enabled, bytes, hex)");
 }
 SIM_REGISTER(registerModel);
 

@@ -112,7 +112,8 @@ void onPass(int chip) {
         s.seen_mhz = mhz;
         s.seen_htotal = htotal;
     }
-    s.txpll_fault = sim_fault_hit(("out" + std::to_string(j)).c_str(), "txpll");
+    static const char *const kTarget[kOutputs] = {"out0", "out1"};
+    s.txpll_fault = sim_faults_armed() && sim_fault_hit(kTarget[j], "txpll");
     presentOutput(j);
 }
 

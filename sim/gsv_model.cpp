@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
 
 namespace {
@@ -45,7 +44,16 @@ struct Model {
 Chip g_chips[GsvModelChipCount];
 Model g_state;
 Model *const g_model = &g_state;
-std::deque<GsvModelRequest> g_trace;
+/* The last requests, in a ring that takes no allocation per request. */
+struct TraceEntry {
+    int node;
+    int error;
+    uint8_t n;
+    uint8_t bytes[kHeader + kTraceData];
+};
+TraceEntry g_trace[kTraceCap];
+size_t g_trace_head; /* the oldest entry */
+size_t g_trace_count;
 
 /* Reached from other models' static registration too, so built on first use. */
 std::recursive_mutex &modelLock() {
@@ -158,12 +166,15 @@ int readGpioFile(int n) {
 }
 
 void record(int node, const uint8_t *bytes, size_t n, int error) {
-    GsvModelRequest r;
-    r.node = node;
-    r.bytes.assign(bytes, bytes + std::min(n, kHeader + kTraceData));
-    r.error = error;
-    if (g_trace.size() >= kTraceCap) g_trace.pop_front();
-    g_trace.push_back(std::move(r));
+    TraceEntry &e = g_trace[(g_trace_head + g_trace_count) % kTraceCap];
+    if (g_trace_count < kTraceCap)
+        g_trace_count++;
+    else
+        g_trace_head = (g_trace_head + 1) % kTraceCap;
+    e.node = node;
+    e.error = error;
+    e.n = uint8_t(std::min(n, kHeader + kTraceData));
+    memcpy(e.bytes, bytes, e.n);
     if (error) g_model->stats.errors++;
 }
 
@@ -265,8 +276,10 @@ ssize_t gsvWrite(void *p, const void *buf, size_t len) {
         if (g_model->strict) return fail(node, b, len, EIO, "not selected", chip);
     }
     if (g_model->gpio[kResetGpio[chip]] == 0) return fail(node, b, len, EIO, "in reset", chip);
-    std::string nak = "nak " + std::to_string(chip);
-    if (sim_fault_hit("gsv", nak.c_str())) return fail(node, b, len, EIO, "nak (fault)", chip);
+    if (sim_faults_armed()) {
+        std::string nak = "nak " + std::to_string(chip);
+        if (sim_fault_hit("gsv", nak.c_str())) return fail(node, b, len, EIO, "nak (fault)", chip);
+    }
 
     record(node, b, len, 0);
     GsvModelStats &s = g_model->stats;
@@ -305,8 +318,10 @@ ssize_t gsvRead(void *p, void *buf, size_t len) {
     }
     st->armed = false;
     size_t n = std::min<size_t>(len, st->len);
-    std::string shortf = "short " + std::to_string(st->chip);
-    if (sim_fault_hit("gsv", shortf.c_str())) n /= 2;
+    if (sim_faults_armed()) {
+        std::string shortf = "short " + std::to_string(st->chip);
+        if (sim_fault_hit("gsv", shortf.c_str())) n /= 2;
+    }
     uint8_t *out = static_cast<uint8_t *>(buf);
     bool served = false;
     for (GsvModelReadHook fn : readHooks()) {
@@ -354,7 +369,7 @@ void boardReset() {
     memset(g_model->opens, 0, sizeof g_model->opens);
     memset(&g_model->stats, 0, sizeof g_model->stats);
     memset(g_model->gpio, 0, sizeof g_model->gpio);
-    g_trace.clear();
+    g_trace_head = g_trace_count = 0;
     g_model->strict = false;
     g_model->log_reads = false;
     g_model->last_chip = -1;
@@ -455,8 +470,13 @@ void registerModel() {
     for (const SimDevice &d : kNodes) sim_register_device(&d);
     sim_register_reset(boardReset);
     sim_register_file_watch("/sys/class/gpio/gpio", onGpio);
-    sim_register_world("chip", worldChip);
-    sim_register_world("gsv", worldGsv);
+    sim_register_world("chip", worldChip,
+                       "chip <0-6> rd <page> <reg> [<n>] | wr <page> <reg> <v> | dump <page> | "
+                       "log [since <seq>]: an HDMI chip's registers and its log");
+    sim_register_world("gsv", worldGsv,
+                       "gsv show | strict on|off | reads on|off: the HDMI bridge's opens, "
+                       "selection, reset lines and counts");
+    sim_register_faults("gsv", "open gsv<0-2> | nak <chip> | short <chip>");
 }
 SIM_REGISTER(registerModel);
 
@@ -531,12 +551,17 @@ GsvModelStats gsv_model_stats() {
 
 std::vector<GsvModelRequest> gsv_model_trace() {
     std::lock_guard<std::recursive_mutex> g(modelLock());
-    return std::vector<GsvModelRequest>(g_trace.begin(), g_trace.end());
+    std::vector<GsvModelRequest> out;
+    for (size_t k = 0; k < g_trace_count; k++) {
+        const TraceEntry &e = g_trace[(g_trace_head + k) % kTraceCap];
+        out.push_back({e.node, std::vector<uint8_t>(e.bytes, e.bytes + e.n), e.error});
+    }
+    return out;
 }
 
 void gsv_model_trace_clear() {
     std::lock_guard<std::recursive_mutex> g(modelLock());
-    g_trace.clear();
+    g_trace_head = g_trace_count = 0;
 }
 
 /* Registered at static-initialisation time, before any thread runs. */

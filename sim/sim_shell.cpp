@@ -4,6 +4,9 @@
  * models that watch those files); cat and cp work on files under the root;
  * models add their own commands (insmod, ifconfig, ...). Anything else is
  * logged and refused with status 127, as a missing program would be.
+ *
+ * The history that `shell log` shows keeps the newest commands only: mixcore
+ * runs a fan echo every few seconds for as long as it runs.
  */
 #include "board/board.h"
 #include "sim/sim.h"
@@ -32,11 +35,12 @@ std::vector<Handler> &handlers() {
     return v;
 }
 
+const size_t kHistoryCap = 1000;
 std::mutex g_lock;
-/* The last commands, oldest first. Bounded: a running board selects a chip
- * on the HDMI bus thousands of times a second. */
-const size_t kHistoryCap = 16384;
+/* The last commands, oldest first: a running board selects a chip on
+ * the HDMI bus thousands of times a second. */
 std::deque<std::string> g_history;
+uint64_t g_history_dropped = 0;
 std::map<FILE *, std::pair<char *, int>> g_streams; /* stream -> (buffer, status) */
 
 std::string trim(const std::string &s) {
@@ -45,27 +49,41 @@ std::string trim(const std::string &s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
+/* Attribute files stay open once written: the bus selection writes two or
+ * three GPIO values per chip change, thousands of times a second on a
+ * running board, and opening each by its path would cost more than the
+ * whole register transfer. A fresh board closes them (its files are new). */
+std::mutex g_attr_lock;
+std::map<std::string, int> g_attr_fds;
+
+void closeAttributes() {
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    for (auto &kv : g_attr_fds) close(kv.second);
+    g_attr_fds.clear();
+}
+
 /* "echo VALUE > PATH" */
 int run_echo(const char *command, std::string *) {
-    std::string c = command;
-    size_t gt = c.find('>');
-    if (gt == std::string::npos) return 0; /* echo to standard output: nothing to do */
-    std::string value = trim(c.substr(5, gt - 5));
-    std::string path = trim(c.substr(gt + 1));
+    const char *gt = strchr(command, '>');
+    if (!gt) return 0; /* echo to standard output: nothing to do */
+    std::string value = trim(std::string(command + 5, gt));
+    std::string path = trim(std::string(gt + 1));
     std::string host = sim_host_path(path.c_str());
-    int fd = host.empty() ? -1 : open(host.c_str(), O_WRONLY | O_CLOEXEC);
+    if (host.empty()) return 1;
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    auto it = g_attr_fds.find(host);
+    int fd = it != g_attr_fds.end() ? it->second : open(host.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return 1; /* as on the device: the attribute does not exist */
+    if (it == g_attr_fds.end()) g_attr_fds[host] = fd;
     /* A sysfs write replaces the whole value ("2" over "255" reads "2").
      * The value is written in place and the file cut only when it was
      * longer: truncating to empty first makes the host file system flush
-     * the file at close, which would cost the bus selection (two or three
-     * of these per chip change) far more than mixcore's own work. */
+     * the file at close. */
     std::string text = value + "\n";
     struct stat st;
     bool ok = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
               fstat(fd, &st) == 0 &&
               (st.st_size == off_t(text.size()) || ftruncate(fd, off_t(text.size())) == 0);
-    ok = close(fd) == 0 && ok;
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);
     return 0;
@@ -111,7 +129,10 @@ int sim_shell_run(const char *command, std::string *out) {
     int status = best ? best->fn(command, out) : 127;
     {
         std::lock_guard<std::mutex> g(g_lock);
-        if (g_history.size() >= kHistoryCap) g_history.pop_front();
+        if (g_history.size() >= kHistoryCap) {
+            g_history.pop_front();
+            g_history_dropped++;
+        }
         g_history.push_back("cmd=" + std::string(command) + " status=" + std::to_string(status) +
                             "\n");
     }
@@ -121,14 +142,17 @@ int sim_shell_run(const char *command, std::string *out) {
 
 std::string sim_shell_log() {
     std::lock_guard<std::mutex> g(g_lock);
-    std::string all;
-    for (const std::string &line : g_history) all += line;
-    return all;
+    std::string out;
+    if (g_history_dropped) out = "dropped=" + std::to_string(g_history_dropped) + "\n";
+    for (const std::string &line : g_history) out += line;
+    return out;
 }
 
 void sim_shell_reset() {
+    closeAttributes();
     std::lock_guard<std::mutex> g(g_lock);
     g_history.clear();
+    g_history_dropped = 0;
 }
 
 /* Exit statuses in the form system() and pclose() give them. */

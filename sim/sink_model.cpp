@@ -85,8 +85,9 @@ const uint8_t kDefaultEdid[256] = {
 };
 // clang-format on
 
-std::string target(int j) {
-    return "out" + std::to_string(j);
+const char *const kTarget[kOutputs] = {"out0", "out1"};
+const char *target(int j) {
+    return kTarget[j];
 }
 
 int outputOf(int chip) {
@@ -127,20 +128,20 @@ void endFetch(int j) {
     Sink &s = g_sink[j];
     int c = kFirstChip + j;
     s.fetches++;
-    if (sim_fault_hit(target(j).c_str(), "ddc")) {
+    if (sim_fault_hit(target(j), "ddc")) {
         s.ddc_failed = s.ddc_report = true;
         s.fetch = Fetch::Failed;
-        sim_log(target(j).c_str(), "EDID fetch: DDC failure (fault)");
-    } else if (s.edid_len == 0 || sim_fault_hit(target(j).c_str(), "noedid")) {
+        sim_log(target(j), "EDID fetch: DDC failure (fault)");
+    } else if (s.edid_len == 0 || sim_fault_hit(target(j), "noedid")) {
         s.ddc_failed = s.ddc_report = false;
         s.fetch = Fetch::Failed;
-        sim_log(target(j).c_str(), "EDID fetch: no EDID");
+        sim_log(target(j), "EDID fetch: no EDID");
     } else {
         s.ddc_failed = s.ddc_report = false;
         s.fetch = Fetch::Ready;
         memset(s.window, 0, sizeof s.window);
         memcpy(s.window, s.edid, s.edid_len);
-        sim_log(target(j).c_str(), "EDID fetch: %zu bytes", s.edid_len);
+        sim_log(target(j), "EDID fetch: %zu bytes", s.edid_len);
     }
     if (s.fetch == Fetch::Failed)
         gsv_model_poke(c, 0x70C9, uint8_t(gsv_model_peek(c, 0x70C9) & 0xF0));
@@ -177,7 +178,7 @@ void ddcTransfer(int j) {
         } else {
             s.scdc[offset] = data;
             s.scdc_writes++;
-            sim_log(target(j).c_str(), "SCDC %02X := %02X", offset, data);
+            sim_log(target(j), "SCDC %02X := %02X", offset, data);
         }
     } else if (done && (addr & 0xFE) == 0xA0 && read) {
         gsv_model_drive(c, 0x701D, 0xFF, s.edid[offset]);
@@ -256,8 +257,13 @@ void boardReset() {
 
 /* ---- world ---- */
 
-const char *const kUsage =
-    "usage: sink <0-1> plug [<edid file>|none] | unplug | scdc [<offset>] | edid | show";
+const char *const kForms =
+    "sink <0-1> plug [<edid file>|none] | unplug | scdc [<offset>] | edid | show";
+const std::string kUsage = std::string("usage: ") + kForms;
+const std::string kHelp =
+    std::string(kForms) +
+    ": the display on an HDMI output (its own 4K60 EDID, an EDID file of 128-512 bytes, or none), "
+    "its SCDC registers, and what the output sends";
 
 /* An EDID file of 128 to 512 bytes, whole blocks. */
 std::string loadEdid(const std::string &path, Sink *s) {
@@ -348,12 +354,12 @@ std::string worldSink(const std::vector<std::string> &a, std::string *out) {
         memset(s.scdc, 0, sizeof s.scdc);
         s.scdc_writes = 0;
         setPlugged(j, true);
-        sim_log(target(j).c_str(), "plug, EDID %s", s.edid_name.c_str());
+        sim_log(target(j), "plug, EDID %s", s.edid_name.c_str());
         return "";
     }
     if (verb == "unplug" && a.size() == 3) {
         setPlugged(j, false);
-        sim_log(target(j).c_str(), "unplug");
+        sim_log(target(j), "unplug");
         return "";
     }
     if (verb == "scdc" && a.size() <= 4) {
@@ -390,7 +396,9 @@ void registerModel() {
     gsv_model_on_pass(onPass);
     gsv_model_on_chip_reset(onChipReset);
     gsv_model_on_board_reset(boardReset);
-    sim_register_world("sink", worldSink);
+    sim_register_world("sink", worldSink, kHelp.c_str());
+    for (const char *t : kTarget)
+        sim_register_faults(t, "ddc | noedid (the next EDID fetches) | txpll (the next passes)");
 }
 SIM_REGISTER(registerModel);
 

@@ -211,7 +211,7 @@ void onPass(int c) {
     if (c >= kInputs || !g_src[c].driven) return;
     Source &s = g_src[c];
     s.pass++;
-    if (s.locked && sim_fault_hit(target(c).c_str(), "pllunlock")) {
+    if (s.locked && sim_faults_armed() && sim_fault_hit(target(c).c_str(), "pllunlock")) {
         gsv_model_drive(c, 0x0311, 0x01, 0x01);
         sim_log(target(c).c_str(), "TMDS PLL unlock (fault)");
     }
@@ -244,9 +244,13 @@ void boardReset() {
 
 /* ---- world ---- */
 
-const char *const kUsage =
-    "usage: source <0-4> plug <fmt>|custom <ha> <va> <ht> <vt> <hs> <hb> <vs> <vb> <MHz> [i] "
+const char *const kForms =
+    "source <0-4> plug <fmt>|custom <ha> <va> <ht> <vt> <hs> <hb> <vs> <vb> <MHz> [i] "
     "[dvi] [deep=24|30|36] [anyhpd] | unplug | dvi [on|off] | deep <24|30|36> | show";
+const std::string kUsage = std::string("usage: ") + kForms;
+const std::string kHelp = std::string(kForms) +
+                          ": the source on an HDMI input (fmt: a video format index of 0-2, 4, "
+                          "10, 12, 13, 17, 19, 29, 38, 39, 74, 76)";
 
 const Format *findFormat(long long index) {
     for (const Format &f : kFormats) {
@@ -402,7 +406,10 @@ void registerModel() {
     gsv_model_on_pass(onPass);
     gsv_model_on_chip_reset(onChipReset);
     gsv_model_on_board_reset(boardReset);
-    sim_register_world("source", worldSource);
+    sim_register_world("source", worldSource, kHelp.c_str());
+    for (int c = 0; c < kInputs; c++)
+        sim_register_faults(("in" + std::to_string(c)).c_str(),
+                            "eq weak | eq stuck (the next equaliser runs) | pllunlock");
 }
 SIM_REGISTER(registerModel);
 

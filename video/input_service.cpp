@@ -10,7 +10,6 @@
 
 #include "core/service_thread.h"
 #include "hdmi/gsv_board.h"
-#include "video/output_format.h"
 
 #include <cstdio>
 
@@ -30,7 +29,6 @@ static uint32_t receiverPause() {
 
 void Input_StartReceiverThread() {
     ServiceThread_Stop();
-    GsvSetOutputVicSource(Output_GetVic);
     GsvInit();
     ServiceThread_Start(receiverPass, receiverPause, SERVICE_CHIPS);
 }

@@ -123,7 +123,7 @@ AvStatus AvUapiRxCheckLock(AvPort *port) {
         AvUapiPrintf("Port %d: TMDS PLL Unlock ST triggers EQ ReRun", port->Index);
         AvUapiRxAdaptiveEq(port, 1);
     }
-    if (!(rx->DeLock && rx->VsyncLock && rx->ClockLock)) rx->InputLock = 0;
+    if (!(rx->DeLock && rx->VsyncLock && rx->ClockLock)) AvSetShared<uint8_t>(&rx->InputLock, 0);
     return AvOk;
 }
 
@@ -139,7 +139,7 @@ AvStatus AvUapiRxRoutine(AvPort *port) {
     AvUapiRxGet5V(port);
     if (rx->Power5V != 1) {
         if (rx->HpdCount < kHpdCountMax) rx->HpdCount++;
-        rx->InputLock = 0;
+        AvSetShared<uint8_t>(&rx->InputLock, 0);
         v->PacketValid = 0;
         if (a) a->PacketValid = 0;
     } else if (hpd == 0 && rx->HpdCount < kHpdCountMax) {
@@ -148,7 +148,8 @@ AvStatus AvUapiRxRoutine(AvPort *port) {
     }
 
     if (port->HwUnit == -1 || hpd != 1) {
-        rx->Stable = rx->InputLock = rx->AudioPresent = 0;
+        AvSetShared<uint8_t>(&rx->InputLock, 0);
+        rx->Stable = rx->AudioPresent = 0;
         rx->DeLock = rx->ClockLock = rx->VsyncLock = rx->EqDone = rx->HdmiMode = 0;
         v->InColorimetry = kRgbFull;
         v->OutColorimetry = kRgbFull;
@@ -165,7 +166,7 @@ AvStatus AvUapiRxRoutine(AvPort *port) {
         v->TmdsMeasured = measured;
         if (step >= 6 || measured <= 10) {
             rx->DeLock = rx->ClockLock = rx->VsyncLock = rx->EqDone = 0;
-            v->TmdsFreq = 0;
+            AvSetShared<uint16_t>(&v->TmdsFreq, 0);
         }
     }
 
@@ -178,9 +179,9 @@ AvStatus AvUapiRxRoutine(AvPort *port) {
 
     if (rx->ClockLock == 1) {
         /* Deep colour carries 1.25 or 1.5 TMDS clocks per pixel. */
-        v->TmdsFreq = deep == 1   ? uint16_t(measured * 4 / 5)
-                      : deep == 2 ? uint16_t(measured * 2 / 3)
-                                  : measured;
+        AvSetShared<uint16_t>(&v->TmdsFreq, deep == 1   ? uint16_t(measured * 4 / 5)
+                                            : deep == 2 ? uint16_t(measured * 2 / 3)
+                                                        : measured);
         if (rx->DeLock && rx->EqDone && rx->VsyncLock) {
             if (rx->InputLock == 0) {
                 v->PacketValid = 0;
@@ -188,16 +189,16 @@ AvStatus AvUapiRxRoutine(AvPort *port) {
                 if (a) a->PacketValid = 0;
                 AvUapiRegPulse(c, 0x22, 0x5A, 2);
             }
-            rx->InputLock = 1;
+            AvSetShared<uint8_t>(&rx->InputLock, 1);
         } else {
-            rx->InputLock = 0;
+            AvSetShared<uint8_t>(&rx->InputLock, 0);
             AvUapiRxAdaptiveEq(port, 0);
         }
     }
 
     if (rx->InputLock == 1 && AvUapiRegBit(c, 0x22, 0x18, 7) == 1) AvUapiRxUpdateAudio(port);
     if (rx->InputLock == 1 && rx->HdmiMode == 0) {
-        v->ColorSpace = 0;
+        AvSetShared<uint32_t>(&v->ColorSpace, 0);
         v->InColorimetry = kRgbFull;
     }
     if (rx->InputLock == 1 && rx->HdmiMode == 1) updatePackets(port);

@@ -31,19 +31,22 @@ AvStatus AvUapiRxGetTiming(AvPort *port) {
     AvUapiRegRead(c, 0x20, 0x36, vsync, 2);
     AvUapiRegRead(c, 0x20, 0x3A, vback, 2);
 
-    v->Interlace = (act[0] >> 5) & 1;
-    v->HPolarity = (act[0] >> 7) & 1;
-    v->VPolarity = (act[0] >> 6) & 1;
-    v->Hsync = be16(hor + 4, 13);
-    v->HBack = be16(hor + 6, 13);
-    v->Vsync = uint16_t(be16(vsync, 14) / 2);
-    v->VBack = uint16_t(((be16(vback, 14) + 1u) & ~1u) / 2);
-    v->Htotal = be16(hor, 14);
+    /* The program reads these while the service runs. */
+    uint8_t interlace = (act[0] >> 5) & 1;
+    uint16_t htotal = be16(hor, 14), vtotal = uint16_t(be16(hor + 8, 14) / 2);
     uint16_t lines = be16(act + 2, 13);
-    v->Vactive = v->Interlace ? uint16_t(lines * 2) : lines;
-    v->Vtotal = uint16_t(be16(hor + 8, 14) / 2);
-    v->Hactive = be16(act, 13);
-    v->FrameRate = AvUapiFrameRate(v->TmdsFreq, v->Htotal, v->Vtotal);
+    AvSetShared<uint8_t>(&v->Interlace, interlace);
+    AvSetShared<uint8_t>(&v->HPolarity, (act[0] >> 7) & 1);
+    AvSetShared<uint8_t>(&v->VPolarity, (act[0] >> 6) & 1);
+    AvSetShared(&v->Hsync, be16(hor + 4, 13));
+    v->HBack = be16(hor + 6, 13);
+    AvSetShared(&v->Vsync, uint16_t(be16(vsync, 14) / 2));
+    v->VBack = uint16_t(((be16(vback, 14) + 1u) & ~1u) / 2);
+    AvSetShared(&v->Htotal, htotal);
+    AvSetShared(&v->Vactive, interlace ? uint16_t(lines * 2) : lines);
+    AvSetShared(&v->Vtotal, vtotal);
+    AvSetShared(&v->Hactive, be16(act, 13));
+    AvSetShared(&v->FrameRate, AvUapiFrameRate(v->TmdsFreq, htotal, vtotal));
     v->Has3d = AvUapiRegBit(c, 0x22, 0x81, 0);
     return AvOk;
 }

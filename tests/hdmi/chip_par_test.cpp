@@ -4,6 +4,7 @@
  * input, the parallel input's PLL, clock and timing lock from the FPGA
  * side, and the output VIC that the parallel inputs follow.
  */
+#include "core/output_vic.h"
 #include "hdmi/chip/uapi_par.h"
 #include "tests/hdmi/chip_tx_fixture.h"
 
@@ -217,15 +218,9 @@ TEST_F(ParPorts, TheParallelInputsTimingGoesToTheChipOnlyForFormatsThatCarryIt) 
     }
 }
 
-uint8_t g_vic = 16;
-uint8_t outputVic() {
-    return g_vic;
-}
-
 TEST_F(ParPorts, TheParallelInputsFollowTheOutputVicOnceLocked) {
     PixelClock(148.5);
-    GsvSetOutputVicSource(outputVic);
-    g_vic = 4;
+    Output_SetVic(4);
     AvPort *p = ParIn(1);
     GsvServiceOutput(1); /* programs the preset, locks */
     ASSERT_EQ(p->ParallelIn->PllLocked, 1);
@@ -243,7 +238,7 @@ TEST_F(ParPorts, TheParallelInputsFollowTheOutputVicOnceLocked) {
     fpga_model_world_write(0x002, 1);
     EndPass(p);
     GsvServiceOutput(1);
-    g_vic = 31;
+    Output_SetVic(31);
     EndPass(p);
     GsvServiceOutput(1);
     EXPECT_EQ(p->ParallelIn->PllLocked, 0);

@@ -229,6 +229,32 @@ TEST_F(RxChip, ResetPortLowersTheLineAndRestartsTheEqualiser) {
     EXPECT_NE(out.find("Port Rx 0: Reset Adaptive EQ in Fast Mode\r\n"), std::string::npos);
 }
 
+TEST_F(RxChip, PlugEventsFromTheProgramResetOrPowerDownTheInput) {
+    AvPort *p = Locked(2);
+    p->RxStatus->HpdCount = 7;
+    size_t before = Output().size();
+    GsvRxPlugEvent(2, 3);
+    EXPECT_EQ(gsv_model_peek(2, 0x00BB) & 1, 0);
+    EXPECT_EQ(p->RxStatus->HpdState, 0u);
+    EXPECT_EQ(p->RxStatus->HpdCount, 0);
+    EXPECT_NE(Output().find("--------------Rx 1 Power Down-----------\r\n", before),
+              std::string::npos);
+
+    PowerUp(p);
+    ASSERT_GT(PassesToLock(p), 0);
+    before = Output().size();
+    GsvRxPlugEvent(2, 1);
+    EXPECT_NE(Output().find("--------------Rx 1 Reset Port------------\r\n", before),
+              std::string::npos);
+    EXPECT_EQ(p->RxStatus->EqDone, 0);
+    EXPECT_EQ(gsv_model_peek(2, 0x00BB) & 1, 0);
+
+    gsv_model_trace_clear();
+    GsvRxPlugEvent(5, 1);
+    GsvRxPlugEvent(2, 4);
+    EXPECT_TRUE(gsv_model_trace().empty()) << "no such input, no such event";
+}
+
 TEST_F(RxChip, LockEventsDropTheLockForAPass) {
     AvPort *p = Locked(2);
     gsv_model_raise(2, 0x0338, 0x01); /* DE lock changed */
