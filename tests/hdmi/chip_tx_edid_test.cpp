@@ -188,6 +188,12 @@ TEST_F(TxEdid, AWaitOnAFailingFetchEndsTheRead) {
     EXPECT_NE(out.find("Port5: ReRead Edid Failure\r\nPort5: Read Edid Failure\r\n"),
               std::string::npos)
         << out;
+
+    /* A failed read clears the caller's buffer, and only that. */
+    memset(buf, 0xEE, sizeof buf);
+    EXPECT_EQ(AvUapiTxReadEdid(Tx(0), buf, 128), AvError);
+    EXPECT_EQ(std::count(buf, buf + 128, 0), 128);
+    EXPECT_EQ(std::count(buf + 128, buf + 512, 0xEE), 384);
 }
 
 } // namespace
