@@ -15,11 +15,6 @@ namespace {
 
 class SinkModel : public GsvModel {
   protected:
-    std::string World(const std::string &line) {
-        std::string a = sim_world_command(line);
-        EXPECT_NE(a.find("ok"), std::string::npos) << line << "\n" << a;
-        return a;
-    }
     std::string Refused(const std::string &line) {
         std::string a = sim_world_command(line);
         EXPECT_EQ(a.find("ok"), std::string::npos) << line << "\n" << a;
