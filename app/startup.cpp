@@ -23,6 +23,7 @@
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "video/input_detect.h"
+#include "video/tbar.h"
 
 void Sys_Init() {
     checkBoardVersion();
@@ -44,6 +45,7 @@ void Sys_MainLoopTurn() {
     Panel_Poll();
     Timer_Poll();
     Panel_ProcessKeys();
+    Live_UpdateManualAlpha();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);
 }

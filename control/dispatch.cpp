@@ -22,6 +22,7 @@
 #include "control/panel_link.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "video/factory_reset.h"
 
 #include <cstdio>
 #include <cstring>

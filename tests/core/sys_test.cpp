@@ -9,6 +9,7 @@
 #include "core/sys_time.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
+#include "video/factory_reset.h"
 
 class SysTest : public SimTest {
   protected:
@@ -105,6 +106,7 @@ TEST_F(SysTest, IdleUserClearsTheBusyFlag) {
 
 TEST_F(SysTest, FactoryResetFlagIsSetOnce) {
     EXPECT_EQ(Sys_IsFactoryResetDone(), 0);
+    FPGA_Init(); /* the output format is selected again */
     Sys_FactoryReset();
     EXPECT_EQ(Sys_IsFactoryResetDone(), 1);
 }
