@@ -16,7 +16,9 @@
 #include "tests/e2e/frames.h"
 #include "tests/support/listeners.h"
 #include "tests/support/take_log.h"
+#include "video/fade_to_black.h"
 #include "video/layout.h"
+#include "video/tbar.h"
 #include "video/windows.h"
 
 #include <string>
@@ -282,4 +284,44 @@ TEST_F(PanelActionsTest, SourceKeysPickTheirWindow) {
         EXPECT_EQ(u->pgmMix.pipMode, c.pip_after) << int(c.pip);
         EXPECT_EQ(u->pgmSelectedLayer, c.sel_after) << int(c.pip);
     }
+}
+
+TEST_F(PanelActionsTest, TbarFramesRunAManualTransition) {
+    ViewSetting *view = GetViewSetting();
+    view->pvwLayer[0].source = 2;
+    GetUserSetting()->pgmLayer[0].source = 3;
+    Frame({0, 1, 0x78, 0, 0, 2, 0}); /* grabbed */
+    EXPECT_EQ(Live_IsManualTakeActive(), 1);
+    Frame({0, 2, 0x78, 8, 0x00, 0x02, 0}); /* position b4 | b5 << 8 */
+    EXPECT_EQ(Live_GetManualAlpha(), 512);
+    Frame({0, 3, 0x78, 8, 0x00, 0x04, 0});
+    EXPECT_EQ(Live_GetManualAlpha(), 1024);
+    Turns(120);
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_MANUAL_MIX), 1024u) << "the main loop ran the ramp";
+    Frame({0, 4, 0x78, 0, 0, 255, 0}); /* nothing */
+    EXPECT_EQ(Live_IsManualTakeActive(), 1);
+    Frame({0, 5, 0x78, 0, 0, 9, 0}); /* released */
+    EXPECT_EQ(Live_IsManualTakeActive(), 0);
+    EXPECT_EQ(view->pvwLayer[0].source, 3);
+    EXPECT_EQ(Takes(), V()) << "no take: the T-bar did the transition";
+}
+
+TEST_F(PanelActionsTest, ChromaAndFadeKeysToggle) {
+    GetUserSetting()->firstChromaAfterReset = 0;
+    ViewSetting *view = GetViewSetting();
+    view->pvwMix.pipMode = PIP_A_ONLY;
+    Panel_DispatchKey(82);
+    EXPECT_EQ(view->pvwMix.chromaOn, 1);
+    EXPECT_EQ(Pips(), V({"pip 18"}));
+    Panel_DispatchKey(82);
+    EXPECT_EQ(view->pvwMix.chromaOn, 0);
+    EXPECT_EQ(Pips(), V({"pip 16"}));
+
+    Panel_DispatchKey(103);
+    EXPECT_EQ(Live_GetFadeToBlack(1), 1);
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL + 1), 256u);
+    Panel_DispatchKey(103);
+    EXPECT_EQ(Live_GetFadeToBlack(1), 0);
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL + 1), 0u);
+    EXPECT_EQ(Live_GetFadeToBlack(0), 0) << "the key fades output 1";
 }
