@@ -27,8 +27,7 @@ AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2)
     if (id > 15) return AvNotFound;
     if (!port) return AvOk;
     switch (id) {
-    case AvEventTxSetHdmiMode:
-    {
+    case AvEventTxSetHdmiMode: {
         int chip = port->Device ? port->Device->Index : 0;
         AvUapiPrintf("tx[%d]Set HDMI mode", chip);
         /* Output chips 5 and 6 are outputs 0 and 1. The setting is

@@ -112,7 +112,8 @@ static void writeWipeSteps(uint32_t ms, uint32_t distance) {
     uint64_t frames = uint64_t(ms) * outputRate() / 1000;
     if (frames < 1) frames = 1;
     WipeTravel t = getWipeTravel(GetUserSetting()->effectMode, GetOutputWidth(), GetOutputHeight());
-    uint64_t h = uint64_t(distance) * t.horizontal / 1024, v = uint64_t(distance) * t.vertical / 1024;
+    uint64_t h = uint64_t(distance) * t.horizontal / 1024,
+             v = uint64_t(distance) * t.vertical / 1024;
     FPGA_SetWipeStepH(clampStep(uint32_t((h + frames - 1) / frames)));
     FPGA_SetWipeStepV(clampStep(uint32_t((v + frames - 1) / frames)));
 }

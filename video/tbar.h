@@ -11,10 +11,10 @@
 #include <cstdint>
 
 enum : uint32_t {
-    TBAR_FULL = 1024,      /* position at the far end */
-    TBAR_BACK_BELOW = 50,  /* a release below this went back to the start */
+    TBAR_FULL = 1024,     /* position at the far end */
+    TBAR_BACK_BELOW = 50, /* a release below this went back to the start */
     TBAR_RAMP_MIN_MS = 200,
-    TBAR_SERVICE_MS = 5,   /* the ramp moves at most this often */
+    TBAR_SERVICE_MS = 5, /* the ramp moves at most this often */
     TBAR_END_WAIT_MS = 1500,
 };
 

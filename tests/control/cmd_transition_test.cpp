@@ -242,24 +242,31 @@ TEST_F(TransitionCommandTest, TbarRequestsOnTheSerialLineFollowTheKeyInhibit) {
 }
 
 TEST_F(TransitionCommandTest, FadeToBlackIsAcknowledgedFirstThenRamps) {
-    EXPECT_EQ(Ask(Request(0, 1, kSwitch, 16, 0, 1, 9)), Answers{Answer(0, 1, kSwitch, 16, 0, 1, 9)});
+    EXPECT_EQ(Ask(Request(0, 1, kSwitch, 16, 0, 1, 9)),
+              Answers{Answer(0, 1, kSwitch, 16, 0, 1, 9)});
     EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL), 256u);
-    EXPECT_EQ(Ask(Request(0, 2, kSwitch, 17, 0, 5, 6)), Answers{Answer(0, 2, kSwitch, 17, 1, 5, 6)});
-    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 17, 1, 5, 6)), Answers{Answer(0, 3, kSwitch, 17, 0, 5, 6)});
+    EXPECT_EQ(Ask(Request(0, 2, kSwitch, 17, 0, 5, 6)),
+              Answers{Answer(0, 2, kSwitch, 17, 1, 5, 6)});
+    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 17, 1, 5, 6)),
+              Answers{Answer(0, 3, kSwitch, 17, 0, 5, 6)});
     EXPECT_EQ(Ask(Request(0, 4, kSwitch, 17, 200, 5, 6)),
               Answers{Answer(0, 4, kSwitch, 17, 0, 5, 6)})
         << "an output that does not fade reads 0";
-    EXPECT_EQ(Ask(Request(0, 5, kSwitch, 16, 0, 0, 9)), Answers{Answer(0, 5, kSwitch, 16, 0, 0, 9)});
+    EXPECT_EQ(Ask(Request(0, 5, kSwitch, 16, 0, 0, 9)),
+              Answers{Answer(0, 5, kSwitch, 16, 0, 0, 9)});
     EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL), 0u);
 }
 
 TEST_F(TransitionCommandTest, PreviewModeSwitchAppliesAndInDirectModeTakes) {
     NewOutput();
-    EXPECT_EQ(Ask(Request(0, 1, kSwitch, 18, 0, 7, 8)), Answers{Answer(0, 1, kSwitch, 18, 0, 7, 8)});
+    EXPECT_EQ(Ask(Request(0, 1, kSwitch, 18, 0, 7, 8)),
+              Answers{Answer(0, 1, kSwitch, 18, 0, 7, 8)});
     EXPECT_EQ(U()->previewMode, 0);
     EXPECT_EQ(CountOf(NewOutput(), ">>TakePreviewToProgram>>"), 1u);
-    EXPECT_EQ(Ask(Request(0, 2, kSwitch, 19, 9, 7, 8)), Answers{Answer(0, 2, kSwitch, 19, 0, 7, 8)});
-    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 18, 1, 0, 0)), Answers{Answer(0, 3, kSwitch, 18, 1, 0, 0)});
+    EXPECT_EQ(Ask(Request(0, 2, kSwitch, 19, 9, 7, 8)),
+              Answers{Answer(0, 2, kSwitch, 19, 0, 7, 8)});
+    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 18, 1, 0, 0)),
+              Answers{Answer(0, 3, kSwitch, 18, 1, 0, 0)});
     EXPECT_EQ(CountOf(NewOutput(), ">>TakePreviewToProgram>>"), 0u);
 }
 
@@ -268,7 +275,8 @@ TEST_F(TransitionCommandTest, OutputSourcesQuadViewAndBit24) {
         const char *what;
         std::string request, answer;
     } cases[] = {
-        {"output 1 on input 2", Request(0, 1, kMisc, 34, 1, 4, 9), Answer(0, 1, kMisc, 34, 1, 4, 0)},
+        {"output 1 on input 2", Request(0, 1, kMisc, 34, 1, 4, 9),
+         Answer(0, 1, kMisc, 34, 1, 4, 0)},
         {"output 0 mode 9 is 1", Request(0, 2, kMisc, 34, 0, 9, 9),
          Answer(0, 2, kMisc, 34, 0, 1, 0)},
         {"output 2 keeps its stored byte", Request(0, 3, kMisc, 34, 2, 2, 9),

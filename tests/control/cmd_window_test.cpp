@@ -200,7 +200,8 @@ TEST_F(WindowCommandTest, SelectedLayerAndPipMode) {
     uint8_t seq = 4;
     for (uint8_t code : {0, 9, 16, 19}) {
         seq++;
-        EXPECT_EQ(AskOne(Request(0, seq, kCmd, 30, 0, code, 0)), Answer(0, seq, kCmd, 30, 0, code, 0))
+        EXPECT_EQ(AskOne(Request(0, seq, kCmd, 30, 0, code, 0)),
+                  Answer(0, seq, kCmd, 30, 0, code, 0))
             << int(code);
     }
     for (uint8_t code : {10, 15, 20, 200, 255}) {

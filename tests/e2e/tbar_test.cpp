@@ -57,7 +57,8 @@ class TbarE2E : public E2ETest {
     }
     std::vector<FpgaLogWrite> WritesTo(unsigned addr, unsigned long since) {
         std::vector<FpgaLogWrite> out;
-        for (const FpgaLogWrite &w : FpgaWritesOf(sim_.World("fpga log since " + std::to_string(since))))
+        for (const FpgaLogWrite &w :
+             FpgaWritesOf(sim_.World("fpga log since " + std::to_string(since))))
             if (w.addr == addr) out.push_back(w);
         return out;
     }

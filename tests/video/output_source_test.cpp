@@ -38,14 +38,10 @@ TEST_F(OutputSourceTest, SourceModesOfOutputsZeroAndOne) {
         int directInput; /* -1: the direct path off */
         int generator;   /* register 127, -1 not written */
     } cases[] = {
-        {"0: multiview", 0, 0, 0, 2, -1, -1},
-        {"0: programme", 0, 1, 1, 1, -1, -1},
-        {"0: test pattern", 0, 2, 2, 3, -1, 0},
-        {"0: input 1 directly", 0, 3, 3, -1, 0, -1},
-        {"0: input 5 directly", 0, 7, 7, -1, 4, -1},
-        {"0: mode 9 is 1", 0, 9, 1, 1, -1, -1},
-        {"1: multiview", 1, 0, 0, 2, -1, -1},
-        {"1: input 2 directly", 1, 4, 4, -1, 1, -1},
+        {"0: multiview", 0, 0, 0, 2, -1, -1},        {"0: programme", 0, 1, 1, 1, -1, -1},
+        {"0: test pattern", 0, 2, 2, 3, -1, 0},      {"0: input 1 directly", 0, 3, 3, -1, 0, -1},
+        {"0: input 5 directly", 0, 7, 7, -1, 4, -1}, {"0: mode 9 is 1", 0, 9, 1, 1, -1, -1},
+        {"1: multiview", 1, 0, 0, 2, -1, -1},        {"1: input 2 directly", 1, 4, 4, -1, 1, -1},
         {"1: test pattern", 1, 10, 2, 3, -1, 0},
     };
     for (const Case &c : cases) {
@@ -80,7 +76,8 @@ TEST_F(OutputSourceTest, ADirectInputPathIsEnabledBeforeItsInputIsSet) {
     Output_SetSourceOut1(4);
     std::vector<uint16_t> order;
     for (const FpgaWrite &w : Writes())
-        if (w.addr == FPGA_REG_OUT_ROUTING || w.addr == FPGA_REG_CROSSPOINT) order.push_back(w.addr);
+        if (w.addr == FPGA_REG_OUT_ROUTING || w.addr == FPGA_REG_CROSSPOINT)
+            order.push_back(w.addr);
     /* Path off, path on, then the input. */
     EXPECT_EQ(order, (std::vector<uint16_t>{FPGA_REG_OUT_ROUTING, FPGA_REG_OUT_ROUTING,
                                             FPGA_REG_CROSSPOINT}));
@@ -178,8 +175,7 @@ TEST_F(OutputSourceTest, QuadViewSplitsProgrammeAndPreviewIntoQuarters) {
 TEST_F(OutputSourceTest, SelectingAFormatSwitchesThenAppliesAndTakesAtTheNewTiming) {
     uint32_t start = Sys_GetTickMs();
     Output_SelectFormat(Output_GetFormat(0)); /* the same format: no re-layout */
-    EXPECT_EQ(Takes(),
-              (std::vector<std::string>{"apply", "take 5", "apply", "take 5", "apply"}));
+    EXPECT_EQ(Takes(), (std::vector<std::string>{"apply", "take 5", "apply", "take 5", "apply"}));
     EXPECT_TRUE(Heard("notify 3 116 1 0 10 1")) << "the switch reports the format";
     EXPECT_GE(Sys_GetTickMs() - start, 200u + 4 * 20u);
     /* 200 ms after the timing, the first apply; the multiview last. */

@@ -55,8 +55,8 @@ TEST_F(TbarTest, GrabbingEntersManualModeWithTheEffect) {
     } cases[] = {
         {"mix", 5, 5, FPGA_TRANS_MANUAL_MIX, FPGA_REG_MANUAL_MIX, 0},
         {"dip runs as a mix", 19, 5, FPGA_TRANS_MANUAL_MIX, FPGA_REG_MANUAL_MIX, 0},
-        {"a cut runs as a mix and settles 50 ms", 4, 5, FPGA_TRANS_MANUAL_MIX,
-         FPGA_REG_MANUAL_MIX, 50},
+        {"a cut runs as a mix and settles 50 ms", 4, 5, FPGA_TRANS_MANUAL_MIX, FPGA_REG_MANUAL_MIX,
+         50},
         {"a wipe", 2, 2, FPGA_TRANS_MANUAL_WIPE, FPGA_REG_MANUAL_POS_H, 0},
     };
     for (const Case &c : cases) {
@@ -192,12 +192,9 @@ TEST_F(TbarTest, ReleaseExchangesTheBusesPastTheStartAndNotBelowIt) {
         uint32_t position;
         bool exchanged;
     } cases[] = {
-        {"mix to the end", 5, 1024, true},
-        {"mix half way", 5, 512, true},
-        {"mix at 50", 5, 50, true},
-        {"mix back below 50", 5, 30, false},
-        {"mix never moved", 5, 0, false},
-        {"wipe to the end", 2, 1024, true},
+        {"mix to the end", 5, 1024, true},    {"mix half way", 5, 512, true},
+        {"mix at 50", 5, 50, true},           {"mix back below 50", 5, 30, false},
+        {"mix never moved", 5, 0, false},     {"wipe to the end", 2, 1024, true},
         {"wipe back below 50", 2, 30, false},
     };
     for (const Case &c : cases) {
