@@ -162,6 +162,13 @@ void WrSwitchSetting() {
     }
 }
 
+/* b5 := v, b6 := 0. */
+static void replyValueByte(uint8_t v) {
+    answer()[CF_VALUE_LO] = v;
+    answer()[CF_VALUE_HI] = 0;
+    sendReply();
+}
+
 /* 118 sub 34: outputs 0..3; any other number changes nothing. */
 static void setOutputSource(uint8_t output, uint8_t source) {
     switch (output) {
@@ -178,9 +185,7 @@ static void setOutputSource(uint8_t output, uint8_t source) {
 static void replyOutputSource(uint8_t output) {
     static uint8_t (*const kGet[OUTPUT_SOURCES])() = {Output_GetSourceOut0, Output_GetSourceOut1,
                                                       Output_GetSourceOut2, Output_GetSourceOut3};
-    if (output < OUTPUT_SOURCES) answer()[CF_VALUE_LO] = kGet[output]();
-    answer()[CF_VALUE_HI] = 0;
-    sendReply();
+    replyValueByte(output < OUTPUT_SOURCES ? kGet[output]() : answer()[CF_VALUE_LO]);
 }
 
 void WrMiscSetting() {
@@ -189,12 +194,8 @@ void WrMiscSetting() {
     UserSetting *u = GetUserSetting();
     switch (sub) {
     case 0:
-    case 1:
-    case 33:
-        if (sub == 33) answer()[CF_VALUE_LO] = 0;
-        answer()[CF_VALUE_HI] = 0;
-        sendReply();
-        break;
+    case 1: replyValueByte(b5); break;
+    case 33: replyValueByte(0); break;
     case 2:
         /* Stored only: the time key LEDs are not refreshed. */
         u->output[0].transitionTime = uint32_t(b5 | b6 << 8);
@@ -210,17 +211,9 @@ void WrMiscSetting() {
     case 34: setOutputSource(b4, b5); [[fallthrough]];
     case 35: replyOutputSource(b4); break;
     case 36: Output_SetCtrlBit24(b5); [[fallthrough]];
-    case 37:
-        answer()[CF_VALUE_LO] = Output_GetCtrlBit24();
-        answer()[CF_VALUE_HI] = 0;
-        sendReply();
-        break;
+    case 37: replyValueByte(Output_GetCtrlBit24()); break;
     case 38: Output_SetQuadView(b5); [[fallthrough]];
-    case 39:
-        answer()[CF_VALUE_LO] = Output_GetQuadView();
-        answer()[CF_VALUE_HI] = 0;
-        sendReply();
-        break;
+    case 39: replyValueByte(Output_GetQuadView()); break;
     case 48:
         setPgmSafeSignal(b4, b5);
         sendAckOrNak(CONTROL_ACK);

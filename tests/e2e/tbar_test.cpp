@@ -21,39 +21,16 @@ void SleepMs(int ms) {
 
 } // namespace
 
-class TbarE2E : public E2ETest {
+class TbarE2E : public PeerE2ETest {
   protected:
     TbarE2E() { options_.own_serial = false; } /* the board's model plays the panel */
 
-    void SetUp() override {
-        E2ETest::SetUp();
-        if (HasFatalFailure()) return;
-        WaitStartupNotices();
-        peer_ = std::make_unique<UdpPeer>();
-        ASSERT_TRUE(peer_->ok());
-    }
-    /* A request and its answer; the listeners' copies are drained. */
-    std::string Ask(const std::string &request, int timeout_ms = 3000) {
-        EXPECT_TRUE(peer_->Send(request));
-        std::string a = peer_->Recv(timeout_ms);
-        L1001().Drain(20);
-        L1002().Drain(20);
-        return a;
-    }
     /* A world request that must succeed; the log position it answers. */
     unsigned long World(const std::string &line) {
         std::string a = sim_.World(line);
         EXPECT_NE(a.find("ok"), std::string::npos) << line << ": " << a;
         size_t at = a.find("seq=");
         return at == std::string::npos ? 0 : std::stoul(a.substr(at + 4));
-    }
-    uint32_t FpgaReg(unsigned addr) {
-        char line[32];
-        snprintf(line, sizeof line, "fpga rd 0x%x", addr);
-        std::string out = sim_.World(line);
-        size_t at = out.find("value=");
-        return at == std::string::npos ? 0xFFFFFFFFu
-                                       : uint32_t(std::stoul(out.substr(at + 6, 10), nullptr, 16));
     }
     std::vector<FpgaLogWrite> WritesTo(unsigned addr, unsigned long since) {
         std::vector<FpgaLogWrite> out;
@@ -63,7 +40,7 @@ class TbarE2E : public E2ETest {
         return out;
     }
     uint8_t PvwSource() {
-        std::string a = Ask(Request(0, 0, kWindow, 3, 0));
+        std::string a = AskAndWait(Request(0, 0, kWindow, 3, 0));
         return a.size() == 19 ? uint8_t(std::stoul(a.substr(12, 2), nullptr, 16)) : 255;
     }
     /* A grab, a sweep to `to` over `ms`, `back` (if any) over `ms`, then
@@ -83,21 +60,21 @@ class TbarE2E : public E2ETest {
         World("tbar release");
         ASSERT_TRUE(sim_.WaitLog("exit tbar finished", 3000, from)) << LogTail();
         /* Answered once the main loop has finished the release. */
-        EXPECT_EQ(Ask(Request(0, 0, kWindow, 27, 0)).size(), 19u);
+        EXPECT_EQ(AskAndWait(Request(0, 0, kWindow, 27, 0)).size(), 19u);
     }
     /* The chroma key of the panel (raw key 28 on main board 1), pressed
      * and released through the panel-event command. */
     void ChromaKey() {
         size_t from = sim_.LogSize();
-        ASSERT_TRUE(peer_->Send(Request(0, 0, kPanel, 1, 28, 1, 0)));
+        ASSERT_TRUE(Peer().Send(Request(0, 0, kPanel, 1, 28, 1, 0)));
         SleepMs(50); /* a press and its release in one turn would be one event */
-        ASSERT_TRUE(peer_->Send(Request(0, 0, kPanel, 1, 28, 2, 0)));
+        ASSERT_TRUE(Peer().Send(Request(0, 0, kPanel, 1, 28, 2, 0)));
         ASSERT_TRUE(sim_.WaitLog("-----finish Live_SetPipMode", 3000, from)) << LogTail();
         L1001().Drain(50);
         L1002().Drain(50);
     }
     uint8_t PipMode() {
-        std::string a = Ask(Request(0, 0, kWindow, 31, 0));
+        std::string a = AskAndWait(Request(0, 0, kWindow, 31, 0));
         return a.size() == 19 ? uint8_t(std::stoul(a.substr(12, 2), nullptr, 16)) : 255;
     }
     /* The chroma-key switch of preview window B's mixing layer. */
@@ -105,12 +82,11 @@ class TbarE2E : public E2ETest {
         unsigned layer = (FpgaReg(0x011) & 2) ? 11 : 9;
         return FpgaReg(layer << 8 | 0x10);
     }
-    std::unique_ptr<UdpPeer> peer_;
 };
 
 TEST_F(TbarE2E, TheBarRunsAManualMixThatFollowsTheRamp) {
-    EXPECT_EQ(Ask(Request(0, 1, kWindow, 2, 0, 2, 0)), Answer(0, 1, kWindow, 2, 0, 2, 0));
-    EXPECT_EQ(Ask(Request(0, 2, kWindow, 2, 0, 3, 1)), Answer(0, 2, kWindow, 2, 0, 3, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 1, kWindow, 2, 0, 2, 0)), Answer(0, 1, kWindow, 2, 0, 2, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 2, kWindow, 2, 0, 3, 1)), Answer(0, 2, kWindow, 2, 0, 3, 0));
     uint32_t pingPong = FpgaReg(0x011) & 2;
     unsigned long mark = 0;
     ASSERT_NO_FATAL_FAILURE(Move(1024, -1, 300, &mark));
@@ -148,10 +124,10 @@ TEST_F(TbarE2E, TheBarRunsAManualMixThatFollowsTheRamp) {
 TEST_F(TbarE2E, FadeToBlackOnOutputZeroRampsAndAnswersItsState) {
     unsigned long mark = 0; /* nothing else writes the fade levels */
     /* The fade and, at once, the question: it is answered after the ramp. */
-    ASSERT_TRUE(peer_->Send(Request(0, 1, kSwitch, 16, 0, 1, 0)));
-    ASSERT_TRUE(peer_->Send(Request(0, 2, kSwitch, 17, 0, 0, 0)));
-    EXPECT_EQ(peer_->Recv(3000), Answer(0, 1, kSwitch, 16, 0, 1, 0)) << "acknowledged first";
-    EXPECT_EQ(peer_->Recv(3000), Answer(0, 2, kSwitch, 17, 1, 0, 0));
+    ASSERT_TRUE(Peer().Send(Request(0, 1, kSwitch, 16, 0, 1, 0)));
+    ASSERT_TRUE(Peer().Send(Request(0, 2, kSwitch, 17, 0, 0, 0)));
+    EXPECT_EQ(Peer().Recv(3000), Answer(0, 1, kSwitch, 16, 0, 1, 0)) << "acknowledged first";
+    EXPECT_EQ(Peer().Recv(3000), Answer(0, 2, kSwitch, 17, 1, 0, 0));
     std::vector<FpgaLogWrite> up = WritesTo(kFtb0, mark);
     ASSERT_EQ(up.size(), 52u);
     for (size_t i = 0; i + 1 < up.size(); i++) EXPECT_EQ(up[i].value, 5u * (i + 1)) << i;
@@ -159,8 +135,8 @@ TEST_F(TbarE2E, FadeToBlackOnOutputZeroRampsAndAnswersItsState) {
     EXPECT_GE(up.back().tick - up.front().tick, 100u);
 
     mark = up.back().seq + 1;
-    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 16, 0, 0, 0)), Answer(0, 3, kSwitch, 16, 0, 0, 0));
-    EXPECT_EQ(Ask(Request(0, 4, kSwitch, 17, 0, 0, 0)), Answer(0, 4, kSwitch, 17, 0, 0, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 3, kSwitch, 16, 0, 0, 0)), Answer(0, 3, kSwitch, 16, 0, 0, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 4, kSwitch, 17, 0, 0, 0)), Answer(0, 4, kSwitch, 17, 0, 0, 0));
     std::vector<FpgaLogWrite> down = WritesTo(kFtb0, mark);
     ASSERT_EQ(down.size(), 52u);
     EXPECT_EQ(down.front().value, 251u);
@@ -170,7 +146,7 @@ TEST_F(TbarE2E, FadeToBlackOnOutputZeroRampsAndAnswersItsState) {
     EXPECT_TRUE(WritesTo(kFtb1, 0).empty()) << "output 1 was not touched";
 
     /* Output 2 has no fade: refused before anything is written. */
-    EXPECT_EQ(Ask(Request(0, 5, kSwitch, 16, 2, 1, 0)), Nak(0, 5, kSwitch));
+    EXPECT_EQ(AskAndWait(Request(0, 5, kSwitch, 16, 2, 1, 0)), Nak(0, 5, kSwitch));
 }
 
 TEST_F(TbarE2E, TheChromaKeySwitchesThePipModeAndBack) {
@@ -183,7 +159,8 @@ TEST_F(TbarE2E, TheChromaKeySwitchesThePipModeAndBack) {
     EXPECT_EQ(WindowBKey(), 0u);
 
     /* From window A alone, the key shows both; off, A alone again. */
-    EXPECT_EQ(Ask(Request(0, 1, kWindow, 30, 0, 16, 0)), Answer(0, 1, kWindow, 30, 0, 16, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 1, kWindow, 30, 0, 16, 0)),
+              Answer(0, 1, kWindow, 30, 0, 16, 0));
     ChromaKey();
     EXPECT_EQ(PipMode(), 18);
     EXPECT_EQ(WindowBKey(), 1u);

@@ -42,6 +42,20 @@ class TbarTest : public EngineTest {
         U()->pgmLayer[0].source = 3;
     }
     uint32_t PingPong() { return (fpga_model_peek(FPGA_REG_TRANS_STATUS) >> 1) & 1; }
+    /* A fresh grab with the effect, then one position; Mark() between. */
+    void GrabAndMove(uint8_t effect, uint32_t position) {
+        Tbar_ResetState();
+        U()->effectMode = effect;
+        SetManualTakeStart();
+        Mark();
+        SetManualAlpha(position);
+    }
+    /* Whether the audio mix is due for a re-apply `ms` from now. */
+    bool AudioDirtyAfter(uint32_t ms) {
+        Sys_DelayMs(ms);
+        Timer_Poll();
+        return Audio_IsDirty();
+    }
 };
 
 TEST_F(TbarTest, GrabbingEntersManualModeWithTheEffect) {
@@ -90,9 +104,7 @@ TEST_F(TbarTest, OutsidePreviewModeTheBarDoesNothing) {
     EXPECT_EQ(Live_GetManualAlpha(), 0);
     EXPECT_TRUE(Writes().empty());
     EXPECT_NE(Output().find("SetManualAlpha--value=600\r\n"), std::string::npos);
-    Sys_DelayMs(60);
-    Timer_Poll();
-    EXPECT_FALSE(Audio_IsDirty()) << "no audio re-apply is scheduled";
+    EXPECT_FALSE(AudioDirtyAfter(60)) << "no audio re-apply is scheduled";
 }
 
 TEST_F(TbarTest, APositionSetsTheTargetAndTheRampTime) {
@@ -113,11 +125,7 @@ TEST_F(TbarTest, APositionSetsTheTargetAndTheRampTime) {
         {"cut: a larger one too", 4, 5000, 1024, 0, 1024},
     };
     for (const Case &c : cases) {
-        Tbar_ResetState();
-        U()->effectMode = c.effect;
-        SetManualTakeStart();
-        Mark();
-        SetManualAlpha(c.position);
+        GrabAndMove(c.effect, c.position);
         ManualTakeState s = Tbar_GetState();
         EXPECT_EQ(s.target, c.target) << c.what;
         EXPECT_EQ(s.remaining, c.remaining) << c.what;
@@ -171,11 +179,7 @@ TEST_F(TbarTest, WipePositionsAndStepsUseTheirTravel) {
         {"one position rounds up", 2, 1, 2, 2, 1, 1},
     };
     for (const Case &c : cases) {
-        Tbar_ResetState();
-        U()->effectMode = c.effect;
-        SetManualTakeStart();
-        Mark();
-        SetManualAlpha(c.position);
+        GrabAndMove(c.effect, c.position);
         EXPECT_EQ(Last(FPGA_REG_WIPE_STEP_H), c.stepH) << c.what;
         EXPECT_EQ(Last(FPGA_REG_WIPE_STEP_V), c.stepV) << c.what;
         Service(Tbar_GetState().remaining + 20);
@@ -220,9 +224,7 @@ TEST_F(TbarTest, ReleaseExchangesTheBusesPastTheStartAndNotBelowIt) {
         EXPECT_TRUE(BordersRedrawn()) << c.what;
         /* The mix is re-applied 50 ms after the release. */
         EXPECT_FALSE(Audio_IsDirty()) << c.what;
-        Sys_DelayMs(50);
-        Timer_Poll();
-        EXPECT_TRUE(Audio_IsDirty()) << c.what;
+        EXPECT_TRUE(AudioDirtyAfter(50)) << c.what;
     }
 }
 
@@ -237,9 +239,7 @@ TEST_F(TbarTest, AReleaseOutsideTbarModeLeavesTheBusesAlone) {
     EXPECT_EQ(U()->pgmLayer[0].source, 3);
     EXPECT_TRUE(Writes().empty());
     EXPECT_EQ(Output().find("exit tbar"), std::string::npos);
-    Sys_DelayMs(50);
-    Timer_Poll();
-    EXPECT_TRUE(Audio_IsDirty()) << "only the audio re-apply is armed again";
+    EXPECT_TRUE(AudioDirtyAfter(50)) << "only the audio re-apply is armed again";
 }
 
 TEST_F(TbarTest, AnFpgaThatNeverSettlesTimesOutAndTheReleaseCompletes) {
