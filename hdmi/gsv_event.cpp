@@ -10,7 +10,11 @@
 #include "hdmi/av_pool.h"
 #include "core/settings.h"
 
-static uint8_t s_read_sink_edid;
+/* A build for checking sink EDIDs starts with the switch on. */
+#ifndef MIXCORE_SINK_EDID_READ
+#define MIXCORE_SINK_EDID_READ 0
+#endif
+static uint8_t s_read_sink_edid = MIXCORE_SINK_EDID_READ;
 
 void GsvSetSinkEdidRead(uint8_t on) {
     s_read_sink_edid = on ? 1 : 0;
