@@ -26,7 +26,7 @@
 enum : uint8_t { WINDOW_SUB_LAST = 87 };
 
 /* PIP codes a host may ask for: the presets and the four window codes.
- * Any other would place no window and reach past the preset table. */
+ * Any other has no meaning as a mode and is refused rather than stored. */
 static bool pipCodeValid(uint8_t code) {
     return code <= PIP_PRESET_LAST || (code >= PIP_A_ONLY && code <= PIP_NONE);
 }

@@ -13,9 +13,9 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "video/keys.h"
 #include "video/layers.h"
 #include "video/layout.h"
-#include "video/keys.h"
 #include "video/media.h"
 #include "video/multiview.h"
 #include "video/output_format.h"
@@ -144,8 +144,7 @@ void Live_SetPreviewMode(uint8_t v) {
 
 enum : uint32_t { RETAKE_DELAY_MS = 50 };
 
-/* The input command's option byte changes what the inputs deliver; the
- * layers take it up with the re-takes that follow. */
+/* The re-takes after the input command's option byte. */
 void retakePulses() {
     if (previewMode()) {
         Live_QuickTake(TAKE_APPLY);
