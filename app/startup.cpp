@@ -9,7 +9,8 @@
  * bytes into a control channel the wait serves the channels at once and
  * goes on waiting. So a request is answered on arrival, while everything
  * else in the turn (the panel link's one frame, the timers, the periodic
- * tasks) keeps the rhythm the wait's full length gives it.
+ * tasks, the 1 ms turns of a firmware update) keeps the rhythm the wait's
+ * full length gives it.
  */
 #include "app/startup.h"
 
@@ -20,6 +21,8 @@
 #include "control/panel_link.h"
 #include "control/serial_rx.h"
 #include "control/udp_server.h"
+#include "control/update_panel.h"
+#include "core/autosave.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -29,7 +32,10 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "core/update.h"
+#include "video/counters.h"
 #include "video/input_detect.h"
+#include "video/tbar.h"
 
 void Sys_Init() {
     checkBoardVersion();
@@ -39,6 +45,7 @@ void Sys_Init() {
     initControlChannels();
     LoopWake_Init();
     Panel_Init();
+    UpdatePanel_Install();
     SerialRx_Install();
     UARTInit(0);
     UARTInit(1);
@@ -63,13 +70,20 @@ void Sys_MainLoopTurn() {
     pollControlChannels();
     Panel_Poll();
     Timer_Poll();
+    if (Update_IsBusy()) { /* the update's blocks are served without delay */
+        waitServingControl(1);
+        return;
+    }
     Panel_ProcessKeys();
+    Live_UpdateManualAlpha();
     Sys_PeriodicTasks();
     waitServingControl(5);
 }
 
 void Sys_PeriodicTasks() {
     Input_PollDetection();
+    Sys_AutoSave();
     Audio_Poll();
     Fan_Process();
+    Counter_Tick();
 }

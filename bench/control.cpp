@@ -353,17 +353,37 @@ BENCHMARK(BM_UdpLatencyFixedRate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-/* One peer floods for 2 s at the rate; another asks one question every
- * 10 ms. What the flood wrote to the log is counted by line: the drop and
- * binding lines the channels print, and any other. */
+/* Datagrams the kernel dropped at mixcore's socket (port 1000) because its
+ * receive queue was full, from the network's socket table. */
+double socketDrops(pid_t pid) {
+    FILE *f = fopen(("/proc/" + std::to_string(pid) + "/net/udp").c_str(), "r");
+    if (!f) return -1;
+    char line[512];
+    double drops = -1;
+    while (fgets(line, sizeof line, f)) {
+        unsigned local_port;
+        if (sscanf(line, " %*d: %*x:%x", &local_port) != 1 || local_port != 1000) continue;
+        for (char *tok = strtok(line, " \n"); tok; tok = strtok(nullptr, " \n")) drops = atof(tok);
+    }
+    fclose(f);
+    return drops;
+}
+
+/* One peer floods for 2 s at the rate (the echo server first, for the
+ * machine's own figure); another asks one question every 10 ms. What the flood wrote to the log is
+ * counted by line: the lines the channels and their rings print for what they drop and bind, and
+ * any other. */
 void BM_UdpFloodFromOnePeer(benchmark::State &state) {
     Rig *r = rig(state);
     if (!r) return;
     const double rate = double(state.range(0));
     for (auto _ : state) {
+        Series echo = openLoop(r->echo->port(), rate, int(rate * 2));
         const size_t mark = r->sim.LogSize();
+        const double drops0 = socketDrops(r->sim.pid());
         Series good;
         Series flood = openLoop(1000, rate, int(rate * 2), &good);
+        const double drops1 = socketDrops(r->sim.pid());
         std::string grown = r->sim.Log().substr(mark);
         double lines = 0, other = 0;
         for (size_t at = 0; at < grown.size();) {
@@ -371,12 +391,14 @@ void BM_UdpFloodFromOnePeer(benchmark::State &state) {
             if (nl == std::string::npos) nl = grown.size();
             lines++;
             if (grown.compare(at, 24, "IsrReceiveBuffer error: ") != 0 &&
+                grown.compare(at, 17, "pipe_write error ") != 0 &&
                 grown.compare(at, 19, "getFreeChannel from") != 0)
                 other++;
             at = nl + 1;
         }
         state.counters["offered_per_s"] = double(flood.sent) / 2;
         state.counters["answered_per_s"] = double(flood.ms.size()) / 2;
+        state.counters["echo_answered_per_s"] = double(echo.ms.size()) / 2;
         state.counters["loss_pct"] =
             100.0 * double(flood.sent - flood.ms.size()) / double(flood.sent);
         state.counters["good_answered_pct"] =
@@ -387,6 +409,7 @@ void BM_UdpFloodFromOnePeer(benchmark::State &state) {
         state.counters["log_other_lines"] = other;
         state.counters["log_kB"] = double(grown.size()) / 1024;
         state.counters["running"] = r->sim.Running() ? 1 : 0;
+        state.counters["socket_drops"] = drops1 - drops0;
     }
 }
 BENCHMARK(BM_UdpFloodFromOnePeer)

@@ -12,6 +12,7 @@
  */
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,6 @@
 #include <sys/time.h>
 #include <sys/types.h>
 #include <termios.h>
-#include <time.h>
 
 /* Brings the board up before main does anything else, with the program's
  * arguments (the simulated board reads its own there, lays out its root,
@@ -40,15 +40,16 @@ int board_fcntl(int fd, int cmd, long arg);
 int board_fsync(int fd);
 int board_fstat(int fd, struct stat *st);
 
-/* Waits until a descriptor is ready, as poll(2); board_ppoll as ppoll(2)
- * without a signal mask, for waits that must end on time. */
+/* Waits until a descriptor is ready, as poll(2). */
 int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms);
-int board_ppoll(struct pollfd *fds, nfds_t n, const struct timespec *timeout);
 
-/* An event counter, as eventfd(2): one thread adds to it with board_write
- * of a uint64_t, another waits for it with board_poll and takes it back to
- * 0 with board_read. */
-int board_eventfd(unsigned int initval, int flags);
+/* As futex(2) on a 32-bit word shared by the threads of the program:
+ * board_futex_wait sleeps while *word holds `expected`, for at most
+ * timeout_us (0 when woken or the word differs, -1 on time-out or an
+ * interruption); board_futex_wake wakes the threads that wait on it. The
+ * main loop's wake-up: a wait that nothing ends costs what a sleep does. */
+int board_futex_wait(std::atomic<uint32_t> *word, uint32_t expected, uint32_t timeout_us);
+int board_futex_wake(std::atomic<uint32_t> *word);
 
 /* As dup2(2): a line opened again takes the old one's descriptor number,
  * so a thread writing to it never writes to a descriptor that was closed

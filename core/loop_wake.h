@@ -4,8 +4,8 @@
  * sleeping blind, so a request is served when it arrives rather than when
  * the turn's sleep ends.
  *
- * Until LoopWake_Init has run (and should it fail) the wait is a plain
- * sleep and raising does nothing: the loop then keeps its old rhythm.
+ * Until LoopWake_Init has run the wait is a plain sleep and raising does
+ * nothing (unit tests that drive the loop without it keep its old rhythm).
  */
 #pragma once
 
@@ -13,7 +13,8 @@
 
 /* Once, before the receive threads start; a later call does nothing. */
 void LoopWake_Init();
-/* Any thread: bytes arrived. Cheap when the loop is already raised. */
+/* Any thread: bytes arrived. A store, and a call into the kernel only when
+ * the loop sleeps. */
 void LoopWake_Raise();
 /* Main thread: waits until raised or timeout_us passed, and takes the raise
  * back. 1 when raised, 0 on time-out. */

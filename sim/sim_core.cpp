@@ -18,8 +18,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <map>
 #include <mutex>
@@ -360,8 +358,7 @@ int board_fstat(int fd, struct stat *st) {
     return fstat(fd, st);
 }
 
-/* Waits on descriptors for at most timeout_us (negative: for ever). */
-static int waitReady(struct pollfd *fds, nfds_t n, int64_t timeout_us) {
+int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms) {
     bool any_model = false;
     {
         std::lock_guard<std::mutex> g(g_fd_lock);
@@ -369,44 +366,12 @@ static int waitReady(struct pollfd *fds, nfds_t n, int64_t timeout_us) {
             if (lookup(fds[i].fd)) any_model = true;
         }
     }
-    if (any_model) {
-        /* Models have no readiness of their own: report them ready after a
-         * millisecond, so a caller reads and finds what is there. */
-        board_usleep(timeout_us == 0 ? 0 : 1000);
-        for (nfds_t i = 0; i < n; i++) fds[i].revents = short(fds[i].events & (POLLIN | POLLOUT));
-        return int(n);
-    }
-    if (!sim_clock_is_virtual() || timeout_us < 0) {
-        if (timeout_us < 0) return ppoll(fds, n, nullptr, nullptr);
-        struct timespec ts = {time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
-        return ppoll(fds, n, &ts, nullptr);
-    }
-    /* Virtual clock, real descriptors (the main loop's wake-up): time passes
-     * from one due event to the next, so whatever an event makes ready is
-     * seen at the event's own time. */
-    const struct timespec zero = {0, 0};
-    const uint64_t end = sim_now_us() + uint64_t(timeout_us);
-    for (;;) {
-        int r = ppoll(fds, n, &zero, nullptr);
-        uint64_t now = sim_now_us();
-        if (r != 0 || now >= end) return r;
-        uint64_t next = sim_next_event_us();
-        uint64_t step = (next > now && next < end ? next : end) - now;
-        sim_advance_us(step);
-    }
-}
-
-int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms) {
-    return waitReady(fds, n, timeout_ms < 0 ? -1 : int64_t(timeout_ms) * 1000);
-}
-
-int board_ppoll(struct pollfd *fds, nfds_t n, const struct timespec *timeout) {
-    if (!timeout) return waitReady(fds, n, -1);
-    return waitReady(fds, n, int64_t(timeout->tv_sec) * 1000000 + timeout->tv_nsec / 1000);
-}
-
-int board_eventfd(unsigned int initval, int flags) {
-    return eventfd(initval, flags);
+    if (!any_model) return poll(fds, n, timeout_ms);
+    /* Models have no readiness of their own: report them ready after a
+     * millisecond, so a caller reads and finds what is there. */
+    board_usleep(timeout_ms == 0 ? 0 : 1000);
+    for (nfds_t i = 0; i < n; i++) fds[i].revents = short(fds[i].events & (POLLIN | POLLOUT));
+    return int(n);
 }
 
 int board_dup2(int oldfd, int newfd) {
