@@ -5,6 +5,7 @@
 
 #include "app/power_on.h"
 #include "audio/audio_mix.h"
+#include "audio/bt_audio.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
@@ -19,6 +20,7 @@
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "core/user_defaults.h"
 #include "core/update.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
@@ -72,6 +74,8 @@ void ResetMixcoreState() {
     Fan_ResetState();
     Output_ResetState();
     Audio_ResetState();
+    Audio_BtResetState();
+    SetDefaultAudioHook(nullptr); /* the tests of the restore install it */
     Panel_ResetState();
     Panel_ResetInput();
     Input_ResetState();
