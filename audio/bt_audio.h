@@ -13,8 +13,8 @@
 #include <cstdint>
 
 enum {
-    BT_NAME_STORE_MAX = 31,    /* characters of btName */
-    BT_NAME_WIRE_MAX = 30,     /* data bytes of a name from a host */
+    BT_NAME_STORE_MAX = 31, /* characters of btName */
+    BT_NAME_WIRE_MAX = 30,  /* data bytes of a name from a host */
     BT_DISABLE_DELAY_MS = 2000,
     BT_STATUS_DELAY_MS = 3000, /* after power-on */
 };

@@ -38,8 +38,8 @@ void BT_FlushPort(int which);
 int BT_SetI2sConfig(int v);
 /* "AT+I2SCFG": the module's I2S configuration, 0 when it did not say. */
 uint8_t BT_GetI2sConfig();
-int BT_Reboot();  /* "AT+REBOOT" */
-int BT_Restore(); /* "AT+RESTORE": the module's own defaults */
+int BT_Reboot();         /* "AT+REBOOT" */
+int BT_Restore();        /* "AT+RESTORE": the module's own defaults */
 int BT_SetEnable(int v); /* "AT+BTEN=<v>" */
 int BT_Pair(int v);      /* "AT+PAIR=<v>" */
 int BT_Disconnect();     /* "AT+DSCA" */

@@ -6,6 +6,7 @@
  */
 #include "control/command_table.h"
 
+#include "control/cmd_audio.h"
 #include "control/cmd_transition.h"
 #include "control/cmd_window.h"
 #include "control/dispatch.h"
@@ -39,7 +40,7 @@ constexpr CommandRow kRows[] = {
     {120, WrSwitchSetting},        /* take, cut, T-bar, effect, fade: WrSwitchSetting */
     {121, nullptr},                /* titles, frame lines: WrTitleSetting */
     {125, nullptr},                /* output fill colour: WrColorSetting */
-    {129, nullptr},                /* audio mixer, Bluetooth: WrAudioSetting */
+    {129, WrAudioSetting},         /* audio mixer, Bluetooth: WrAudioSetting */
     {132, nullptr},                /* network settings: WrNetSetting */
     {133, nullptr},                /* network settings: WrNetSetting */
     {134, nullptr},                /* HDMI or DVI per output: WrHdmiSetting */

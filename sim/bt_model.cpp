@@ -5,8 +5,8 @@
  * A line ends at CR, LF or CR LF, so a CR inside a name would end a
  * command and start another, as on the module. Replies go out at once
  * (mixcore reads once, 10 ms after sending), later in `late` mode. After
- * AT+REBOOT the module answers nothing for 300 ms; lines that come
- * meanwhile still take effect. The name and the I2S configuration persist
+ * AT+REBOOT the module answers nothing for 300 ms (`bt set reboot-ms`);
+ * lines that come meanwhile still take effect. The name and the I2S configuration persist
  * in <root>/.board/bt_module, so a fresh board's module has I2S 0 and the
  * name "SIM-BT" and needs the I2S write, the reboot and the rename.
  *
@@ -26,7 +26,6 @@ namespace {
 
 const char *const kStoreFile = "/.board/bt_module";
 const char *const kFactoryName = "SIM-BT";
-enum : uint64_t { kRebootSilentUs = 300000 };
 enum : size_t { kLineMax = 512, kRxKept = 4096 };
 
 struct Reply {
@@ -38,6 +37,7 @@ struct Reply {
 struct Received {
     uint32_t tick_ms;
     std::string text;
+    std::string end; /* "\r\n", "\r" or "\n" */
 };
 
 struct Model {
@@ -56,6 +56,7 @@ struct Model {
     bool silent = false, short_stat = false;
     uint32_t late_ms = 0;
     uint64_t silent_until_us = 0;
+    uint32_t reboot_ms = 300;
 
     std::vector<Received> rx;
     uint64_t lines = 0, not_answered = 0;
@@ -174,9 +175,9 @@ std::string stat_text() {
     return s;
 }
 
-void handle_line(const std::string &line) {
+void handle_line(const std::string &line, char end) {
     g.lines++;
-    if (g.rx.size() < kRxKept) g.rx.push_back({sim_tick_ms(), line});
+    if (g.rx.size() < kRxKept) g.rx.push_back({sim_tick_ms(), line, std::string(1, end)});
     sim_log("bt", "rx %s", printable(line).c_str());
     int v;
     if (line == "AT+I2SCFG") {
@@ -187,7 +188,7 @@ void handle_line(const std::string &line) {
         reply("OK");
     } else if (line == "AT+REBOOT") {
         reply("OK");
-        g.silent_until_us = sim_now_us() + kRebootSilentUs;
+        g.silent_until_us = sim_now_us() + uint64_t(g.reboot_ms) * 1000u;
     } else if (line == "AT+RESTORE") {
         g.name = kFactoryName;
         g.i2s = 0;
@@ -220,8 +221,11 @@ void on_rx(const uint8_t *data, size_t len) {
         if (c == '\r' || c == '\n') {
             bool lf_after_cr = c == '\n' && g.after_cr;
             g.after_cr = c == '\r';
-            if (lf_after_cr) continue;
-            if (!g.partial.empty()) handle_line(g.partial);
+            if (lf_after_cr) {
+                if (!g.rx.empty() && g.rx.back().end == "\r") g.rx.back().end += '\n';
+                continue;
+            }
+            if (!g.partial.empty()) handle_line(g.partial, c);
             g.partial.clear();
             continue;
         }
@@ -241,23 +245,23 @@ std::string joined(const std::vector<std::string> &a, size_t from) {
     return s;
 }
 
-bool number(const std::vector<std::string> &a, size_t i, long long lo, long long hi,
-            long long *v) {
+bool number(const std::vector<std::string> &a, size_t i, long long lo, long long hi, long long *v) {
     return i < a.size() && sim_parse_num(a[i], v) && *v >= lo && *v <= hi;
 }
 
 std::string show(std::string *out) {
     std::string stat;
     for (int i = 0; i < 8; i++) stat += (i ? "," : "") + std::to_string(g.stat[i]);
-    std::string mode = g.silent ? "silent" : g.late_ms ? "late " + std::to_string(g.late_ms)
-                                                       : "normal";
+    std::string mode = g.silent    ? "silent"
+                       : g.late_ms ? "late " + std::to_string(g.late_ms)
+                                   : "normal";
     *out += "name=" + g.name + "\ni2s=" + std::to_string(g.i2s) +
             "\nenable=" + std::to_string(g.enable) + "\npair=" + std::to_string(g.pair) +
             "\ndisconnects=" + std::to_string(g.disconnects) + "\nstat=" + stat +
             "\nsuffix=" + g.suffix + "\nmode=" + mode +
             "\nshort_stat=" + std::to_string(g.short_stat) +
             "\nrebooting=" + std::to_string(sim_now_us() < g.silent_until_us) +
-            "\nlines=" + std::to_string(g.lines) +
+            "\nreboot_ms=" + std::to_string(g.reboot_ms) + "\nlines=" + std::to_string(g.lines) +
             "\nnot_answered=" + std::to_string(g.not_answered) + "\n";
     return "";
 }
@@ -284,11 +288,13 @@ std::string set_mode(const std::vector<std::string> &a) {
 std::string set_value(const std::vector<std::string> &a) {
     std::string what = a.size() > 2 ? a[2] : "";
     long long v;
-    if (what == "name" && a.size() > 3) {
+    if (what == "name") {
         g.name = joined(a, 3);
         save_locked();
     } else if (what == "suffix") {
         g.suffix = joined(a, 3);
+    } else if (what == "reboot-ms" && number(a, 3, 0, 600000, &v)) {
+        g.reboot_ms = uint32_t(v);
     } else if (what == "i2s" && number(a, 3, 0, 255, &v)) {
         g.i2s = int(v);
         save_locked();
@@ -300,7 +306,8 @@ std::string set_value(const std::vector<std::string> &a) {
             g.stat[i] = uint8_t(v);
         }
     } else {
-        return "usage: bt set name <text>|suffix [<text>]|i2s <n>|a2dp <n>|stat <8 numbers>";
+        return "usage: bt set name [<text>]|suffix [<text>]|i2s <n>|a2dp <n>|stat <8 numbers>|"
+               "reboot-ms <ms>";
     }
     sim_log("bt", "set %s", joined(a, 2).c_str());
     return "";
@@ -312,7 +319,7 @@ std::string world(const std::vector<std::string> &a, std::string *out) {
     if (v == "show") return show(out);
     if (v == "rx") {
         for (const Received &r : g.rx)
-            *out += "line=" + std::to_string(r.tick_ms) + " " + printable(r.text) + "\n";
+            *out += "line=" + std::to_string(r.tick_ms) + " " + printable(r.text + r.end) + "\n";
         if (a.size() > 2 && a[2] == "clear") g.rx.clear();
         return "";
     }
@@ -333,6 +340,7 @@ void reset() {
     g.silent = g.short_stat = false;
     g.late_ms = 0;
     g.silent_until_us = 0;
+    g.reboot_ms = 300;
     g.rx.clear();
     g.lines = g.not_answered = 0;
     g.outq.clear();
@@ -349,8 +357,8 @@ void register_bt() {
         "text)\n"
         "bt mode normal|silent [off]|late <ms>|short-stat [off]: how it answers (short-stat: "
         "three status numbers)\n"
-        "bt set name <text>|suffix [<text>]|i2s <n>|a2dp <n>|stat <8 numbers>: what it holds "
-        "and answers");
+        "bt set name [<text>]|suffix [<text>]|i2s <n>|a2dp <n>|stat <8 numbers>|reboot-ms <ms>: "
+        "what it holds and answers, how long a reboot keeps it silent (300 ms)");
 }
 SIM_REGISTER(register_bt);
 

@@ -14,6 +14,7 @@
 #include "core/clock_gen.h"
 #include "core/fan.h"
 #include "core/file.h"
+#include "core/serial.h"
 #include "core/settings.h"
 #include "core/flash.h"
 #include "core/fpga.h"
@@ -84,6 +85,7 @@ void ResetMixcoreState() {
     Update_ResetState();
     Update_ResetCommandState();
     Flash_ResetState();
+    UART_ResetState();
     /* Port 0's blocks reach their consumers as on a started device. */
     SerialRx_Install();
 }
