@@ -90,7 +90,7 @@ int Audio_BtSetName(const char *name) {
     }
     /* name may be btName itself. */
     char cut[BT_NAME_STORE_MAX + 1] = {};
-    strncpy(cut, name, BT_NAME_STORE_MAX);
+    memcpy(cut, name, strnlen(name, BT_NAME_STORE_MAX));
     memset(storedName(), 0, sizeof GetUserSetting()->btName);
     memcpy(storedName(), cut, sizeof cut);
     return BT_SetName(cut, 0);
