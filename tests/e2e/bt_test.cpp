@@ -100,7 +100,9 @@ TEST_F(BtE2E, PowerOnSendsTheModuleItsSequenceInOrder) {
                                     "AT+NAME\\r\\n", "AT+NAME\\r\\n", "AT+NAME=vexa-orlo,0\\r\\n",
                                     "AT+BTEN=1\\r\\n", "AT+STAT\\r\\n"}));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_GE(lines[7].tick - lines[6].tick, 3000ul) << "the status read waits 3000 ms";
+    /* The ticks are the module's receipts: a line may reach it a few ms
+     * after mixcore wrote it. */
+    EXPECT_GE(lines[7].tick - lines[6].tick, 2950ul) << "the status read waits 3000 ms";
     EXPECT_EQ(Field(sim_.World("bt show"), "name"), "vexa-orlo");
 
     /* The status reply's fifth value is the A2DP state a host reads. */
