@@ -16,6 +16,7 @@
 #include "control/serial_rx.h"
 #include "control/udp_server.h"
 #include "control/update_panel.h"
+#include "core/autosave.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -25,6 +26,7 @@
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "core/update.h"
+#include "video/counters.h"
 #include "video/input_detect.h"
 
 void Sys_Init() {
@@ -59,6 +61,8 @@ void Sys_MainLoopTurn() {
 
 void Sys_PeriodicTasks() {
     Input_PollDetection();
+    Sys_AutoSave();
     Audio_Poll();
     Fan_Process();
+    Counter_Tick();
 }

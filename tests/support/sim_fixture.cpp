@@ -11,13 +11,16 @@
 #include "control/panel_link.h"
 #include "control/update_command.h"
 #include "control/serial_rx.h"
+#include "core/autosave.h"
 #include "core/clock_gen.h"
+#include "core/counter_state.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/serial.h"
 #include "core/settings.h"
 #include "core/flash.h"
 #include "core/fpga.h"
+#include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
@@ -73,6 +76,9 @@ void ResetMixcoreState() {
     Control_ResetState();
     Clock_ResetState();
     Fan_ResetState();
+    AutoSave_ResetState();
+    Counter_ResetState();
+    Net_ResetState();
     Output_ResetState();
     Audio_ResetState();
     Audio_BtResetState();
