@@ -28,6 +28,7 @@
 #include "core/update.h"
 #include "video/counters.h"
 #include "video/input_detect.h"
+#include "video/tbar.h"
 
 void Sys_Init() {
     checkBoardVersion();
@@ -55,6 +56,7 @@ void Sys_MainLoopTurn() {
         return;
     }
     Panel_ProcessKeys();
+    Live_UpdateManualAlpha();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);
 }

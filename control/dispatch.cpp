@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "core/sys.h"
 #include "video/counters.h"
+#include "video/factory_reset.h"
 
 #include <cstdio>
 #include <cstring>

@@ -35,7 +35,10 @@
 #include "video/layout.h"
 #include "video/media.h"
 #include "video/output_format.h"
-#include "video/pip_mode.h"
+#include "video/fade_to_black.h"
+#include "video/keys.h"
+#include "video/output_source.h"
+#include "video/tbar.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -71,7 +74,10 @@ void ResetMixcoreState() {
     FPGA_ResetState();
     GsvResetState();
     Media_SetPlanes(nullptr);
-    Live_SetPipModeEntry(nullptr);
+    Keys_ResetState();
+    Tbar_ResetState();
+    FadeToBlack_ResetState();
+    OutputSource_ResetState();
     Layout_ResetState();
     Control_ResetState();
     Clock_ResetState();
