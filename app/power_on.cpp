@@ -11,6 +11,7 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "video/input_service.h"
+#include "video/media.h"
 #include "video/multiview.h"
 #include "video/output_format.h"
 
@@ -37,5 +38,6 @@ void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
     Audio_PowerOnSetup();
     Output_SwitchFormat(0, Output_GetFormat(0));
+    Media_ResetState();
     Multiview_Init();
 }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Settings_ResetState();
-    Media_SetPlanes(nullptr);
+    Media_ResetProcessState();
     Live_SetPipModeEntry(nullptr);
     Layout_ResetState();
     Control_ResetState();

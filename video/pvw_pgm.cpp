@@ -14,6 +14,8 @@
 #include "video/layers.h"
 #include "video/layout.h"
 #include "video/media.h"
+#include "video/media_planes.h"
+#include "video/media_text.h"
 #include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/take.h"
@@ -36,10 +38,13 @@ void reloadPreviewLayers() {
     Live_UpdateSourceBorders();
 }
 
-/* The refresh of the preview logo and still, the re-apply of the preview
- * keys and the copy kept as the temporary view join with the media, key
- * and view modules. */
+/* The re-apply of the preview keys and the copy kept as the temporary view
+ * join with the key and view modules. */
 int applyPreview(uint8_t refreshMedia) {
+    if (refreshMedia) {
+        Media_RefreshLogo();
+        Media_RefreshStill();
+    }
     reloadPreviewLayers();
     refreshPipState();
     Audio_SetDirty();
@@ -84,20 +89,36 @@ static void pgmWindowsOff() {
     }
 }
 
-/* The output-source switch of output 0 and the media planes of the
- * programme bus (background picture, still, logo, text) join with their
- * modules; until then a background picture only clears the programme and
+/* The programme's still, logo and text off, and its background unless
+ * kept. */
+static void pgmPlanesOff(bool keepBackground) {
+    if (!keepBackground) Media_SetBackgroundEnable(BUS_PGM, 0);
+    Media_SetStillEnable(BUS_PGM, 0);
+    Media_SetLogoEnable(BUS_PGM, 0);
+    Media_SetTextEnable(BUS_PGM, 0);
+}
+
+/* The output-source switch of output 0 joins with its module; until then
  * the test pattern changes nothing. */
 void setPgmSafeSignal(uint8_t type, uint8_t port) {
     printf("setPgmSafeSignal type =%d,port=%d\r\n", type, port);
     UserSetting *u = GetUserSetting();
     switch (type) {
-    case SAFE_BACKGROUND:
+    case SAFE_BACKGROUND: {
         if (port >= 9) return;
         setPgmSafeSignal(SAFE_NOTHING, 255);
+        Media_StoreBackgroundIndex(BUS_PGM, port);
+        u->pgmMix.plane[PLANE_BACKGROUND].on = 1;
+        showBackground(BUS_PGM, port);
+        if (!previewMode()) {
+            GetViewSetting()->pvwMix.plane[PLANE_BACKGROUND].on = 1;
+            u->userView.pvwMix.plane[PLANE_BACKGROUND].on = 1;
+        }
         break;
+    }
     case SAFE_INPUT: {
         if (port >= INPUT_COUNT) return;
+        pgmPlanesOff(false);
         u->pgmSelectedLayer = 0;
         u->pgmMix.pipMode = PIP_A_ONLY;
         LayerSetting *a = &u->pgmLayer[0];
@@ -110,6 +131,7 @@ void setPgmSafeSignal(uint8_t type, uint8_t port) {
         break;
     }
     case SAFE_NOTHING:
+        pgmPlanesOff(port >= 15);
         u->pgmMix.pipMode = PIP_NONE;
         pgmWindowsOff();
         break;

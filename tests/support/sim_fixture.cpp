@@ -61,7 +61,7 @@ void ResetMixcoreState() {
     Format_ResetState();
     FPGA_ResetState();
     GsvResetState();
-    Media_SetPlanes(nullptr);
+    Media_ResetProcessState();
     Live_SetPipModeEntry(nullptr);
     Layout_ResetState();
     Control_ResetState();
