@@ -54,9 +54,11 @@ void writeLayer(const LayerRamRecord &rec, uint8_t reg, uint32_t value) {
 
 /* Rows of an open picture file, the last one with its padding. A short
  * read ends the picture there: the missing bytes go out as zeros, since
- * the FPGA still needs the closing frame. Height 0 sends nothing. */
+ * the FPGA still needs the closing frame. A picture without pixels (width
+ * or height 0) sends nothing. */
 void uploadFileRows(FileHandle *f, const LayerRamRecord &rec, uint16_t width, uint16_t height,
                     const char *shortReadFormat) {
+    if (width == 0) return;
     const uint32_t rowBytes = uint32_t(width) * MEDIA_PIXEL_BYTES;
     uint8_t *row = s_frame + sizeof(FpgaRamUploadFrame);
     for (uint32_t r = 0; r < height; r++) {

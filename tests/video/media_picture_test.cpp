@@ -110,23 +110,23 @@ TEST_F(MediaPictureTest, AFileWiderThan2560IsRefusedAndLeavesThePlaneOff) {
     EXPECT_EQ(Rows(1, 7).at(0).data.size(), 2560u * 3 + 63);
 }
 
-TEST_F(MediaPictureTest, ShortFilesEndTheirRowsAndAHeightOfZeroSendsNone) {
+TEST_F(MediaPictureTest, ShortFilesEndTheirRowsAndAPictureWithoutPixelsSendsNone) {
     struct Case {
         const char *what;
-        uint16_t written;
+        uint8_t index; /* selector index - 1 */
+        uint16_t width, written;
         int claimed;
-        int result;
         size_t rows;
     } cases[] = {
-        {"height 0", 0, 0, 1, 0},
-        {"one row of three", 1, 3, 1, 2},
-        {"all three", 3, 3, 1, 3},
+        {"height 0", 1, 4, 0, 0, 0},
+        {"width 0", 2, 0, 0, 40000, 0},
+        {"one row of three", 3, 4, 1, 3, 2},
+        {"all three", 4, 4, 3, 3, 3},
     };
     for (const Case &c : cases) {
-        const uint8_t index = uint8_t(c.written + 1);
-        WritePicture(MEDIA_STILL, index, 4, c.written, 0, c.claimed);
-        EXPECT_EQ(Media_LoadStill(0, index, MEDIA_MODE_UPLOAD), c.result) << c.what;
-        std::vector<FpgaRow> rows = Rows(index - 1, 2);
+        WritePicture(MEDIA_STILL, c.index, c.width, c.written, 0, c.claimed);
+        EXPECT_EQ(Media_LoadStill(0, c.index, MEDIA_MODE_UPLOAD), 1) << c.what;
+        std::vector<FpgaRow> rows = Rows(c.index - 1, 2);
         ASSERT_EQ(rows.size(), c.rows) << c.what;
         if (!rows.empty()) {
             EXPECT_EQ(rows.back().padding, 63u) << c.what << ": the last frame closes";
@@ -134,12 +134,13 @@ TEST_F(MediaPictureTest, ShortFilesEndTheirRowsAndAHeightOfZeroSendsNone) {
                 EXPECT_EQ(rows.back().data, std::vector<uint8_t>(12 + 63, 0)) << c.what;
             }
         }
-        EXPECT_EQ(Reg(14, 5), uint32_t(4) << 16 | uint16_t(c.claimed)) << c.what;
+        EXPECT_EQ(Reg(14, 5), uint32_t(c.width) << 16 | uint16_t(c.claimed)) << c.what;
     }
     /* A file shorter than its header is no picture. */
     ASSERT_TRUE(sim_file_write(PicturePath(MEDIA_STILL, 7).c_str(), std::string(10, 'x')));
+    Mark();
     EXPECT_EQ(Media_LoadStill(0, 7, MEDIA_MODE_UPLOAD), 0);
-    EXPECT_TRUE(Rows(2, 2).empty());
+    EXPECT_EQ(Uploads(), 0);
 }
 
 TEST_F(MediaPictureTest, AnIndexAbove8IsRefusedBeforeAnythingChanges) {
