@@ -110,10 +110,7 @@ uint64_t Media_ReadImageSize(uint8_t kind, uint8_t index) {
     char path[FILE_PATH_MAX];
     mediaPath(kind, index, path);
     printf("load media= %s\r\n", path);
-    if (!File_Exists(path)) {
-        printf("no file:%s\r\n", path);
-        return 0;
-    }
+    if (!mediaFileThere(path)) return 0;
     /* A TXT file is all bitmap: its first bytes are no size. */
     if (kind == MEDIA_TEXT) return packSize(Media_TextWidth(index), Media_TextHeight(index));
     FileHandle f{};

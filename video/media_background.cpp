@@ -42,9 +42,6 @@ ClipCandidate candidate(const LayerSetting &w) {
                          uint32_t(w.width) * w.height};
 }
 
-uint32_t clipPosition(const LayerSetting &w) {
-    return (uint32_t(uint16_t(w.posX)) << 16) + uint32_t(int32_t(w.posY));
-}
 uint32_t clipSize(const LayerSetting &w) {
     return uint32_t(uint16_t(w.width - 1)) << 16 | uint16_t(w.height - 1);
 }
@@ -72,7 +69,7 @@ void mediaClipBackground(uint8_t bus, uint8_t force) {
         Media_ChooseClipWindow(candidate(b.window[0]), candidate(b.window[1]), b.mix->chromaOn);
     Clip clip{0, 0, win};
     if (win != CLIP_NONE) {
-        clip.pos = clipPosition(b.window[win]);
+        clip.pos = mediaPackPosition(b.window[win].posX, b.window[win].posY);
         clip.size = clipSize(b.window[win]);
     }
     if (!force && clip.pos == remembered.pos && clip.size == remembered.size &&

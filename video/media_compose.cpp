@@ -10,7 +10,6 @@
 
 #include "core/file.h"
 #include "core/settings.h"
-#include "core/sys.h"
 #include "core/sys_time.h"
 #include "video/media.h"
 #include "video/media_picture.h"
@@ -80,26 +79,16 @@ void Media_BlendPixel(uint8_t d[3], const uint8_t s[3]) {
 
 int blendMediaFile(const char *path, uint8_t *canvas, uint16_t canvasWidth, uint16_t canvasHeight,
                    MediaPlacement placement) {
-    if (!File_Exists(path)) {
-        printf("no file:%s\r\n", path);
-        return 0;
-    }
+    if (!mediaFileThere(path)) return 0;
     if (placement.width > MEDIA_MAX_WIDTH) {
         printf("blend width size too large\r\n");
         return 0;
     }
-    Sys_LockDeviceAccess();
     FileHandle f{};
-    int rc = File_Open(&f, path, FILE_MODE_READ);
-    if (rc != FILE_OK) {
-        Sys_UnlockDeviceAccess();
-        printf("can't open file:%s, error=%d\r\n", path, rc);
-        return 0;
-    }
+    if (!mediaOpenLocked(&f, path)) return 0;
     int r = File_Seek(&f, sizeof(MediaFileHeader)) == FILE_OK;
     if (r) blendRows(&f, canvas, canvasWidth, canvasHeight, placement);
-    File_Close(&f);
-    Sys_UnlockDeviceAccess();
+    mediaCloseLocked(&f);
     return r;
 }
 

@@ -41,13 +41,6 @@ uint8_t
     s_frame[sizeof(FpgaRamUploadFrame) + MEDIA_MAX_WIDTH * MEDIA_PIXEL_BYTES + MEDIA_LAST_ROW_PAD];
 uint16_t s_logoWidth, s_logoHeight;
 
-uint32_t packSize(uint32_t w, uint32_t h) {
-    return (w << 16) + h;
-}
-uint32_t packPos(int16_t x, int16_t y) {
-    return (uint32_t(uint16_t(x)) << 16) + uint32_t(int32_t(y));
-}
-
 void writeLayer(const LayerRamRecord &rec, uint8_t reg, uint32_t value) {
     FPGA_WriteReg(FpgaRegAddr(rec.regBlock + reg), value);
 }
@@ -123,9 +116,9 @@ int loadOpened(uint8_t kind, uint8_t bus, uint8_t index, uint8_t mode, FileHandl
         Layer_ProgramPicture(&rect, &rec, rec.ramBase, 0);
     } else {
         if (kind == MEDIA_LOGO) mediaSetCoordinate(kind, bus, 0, plane->x);
-        writeLayer(rec, REG_SIZE, packSize(width, height));
-        writeLayer(rec, REG_SOURCE_SIZE, packSize(width, height));
-        writeLayer(rec, REG_SOURCE_SIZE_FILE, packSize(width, height));
+        writeLayer(rec, REG_SIZE, mediaPackSize(width, height));
+        writeLayer(rec, REG_SOURCE_SIZE, mediaPackSize(width, height));
+        writeLayer(rec, REG_SOURCE_SIZE_FILE, mediaPackSize(width, height));
         writeLayer(rec, REG_RAM_ADDRESS, mediaRamAddress(rec));
     }
     writeLayer(rec, REG_BURSTS, (uint32_t(width) + 20) / 21);
@@ -151,22 +144,12 @@ int loadPicture(uint8_t kind, uint8_t bus, uint8_t index, uint8_t mode) {
     mediaPath(kind, index, path);
     if (kind == MEDIA_LOGO) printf("load logo= %s\r\n", path);
     if (kind == MEDIA_STILL) printf("load still= %s\r\n", path);
-    if (!File_Exists(path)) {
-        printf("no file:%s\r\n", path);
-        return 0;
-    }
-    Sys_LockDeviceAccess();
+    if (!mediaFileThere(path)) return 0;
     if (kind == MEDIA_BACKGROUND) printf("load BKG= %s\r\n", path);
     FileHandle f{};
-    int rc = File_Open(&f, path, FILE_MODE_READ);
-    if (rc != FILE_OK) {
-        Sys_UnlockDeviceAccess();
-        printf("can't open file:%s, error=%d\r\n", path, rc);
-        return 0;
-    }
+    if (!mediaOpenLocked(&f, path)) return 0;
     int r = loadOpened(kind, bus, index, mode, &f);
-    File_Close(&f);
-    Sys_UnlockDeviceAccess();
+    mediaCloseLocked(&f);
     if (!r) return 0;
     mediaSetLoaded(kind, bus, index);
     printf("end write ram = %ld\r\n", long(Sys_GetTickMs()));
@@ -204,11 +187,11 @@ void mediaResetLogoSize() {
 
 void Layer_ProgramPicture(const LayerSetting *rect, const LayerRamRecord *rec, uint32_t base,
                           uint8_t mode) {
-    const uint32_t sourceSize = packSize(rect->cropWidth, rect->cropHeight);
+    const uint32_t sourceSize = mediaPackSize(rect->cropWidth, rect->cropHeight);
     writeLayer(*rec, REG_RAM_ADDRESS, base + (uint32_t(rec->slot & 3) << 30));
-    writeLayer(*rec, REG_POSITION, packPos(rect->posX, rect->posY));
-    writeLayer(*rec, REG_SIZE, packSize(rect->width, rect->height));
-    writeLayer(*rec, REG_SOURCE_POS, packPos(rect->cropX, rect->cropY));
+    writeLayer(*rec, REG_POSITION, mediaPackPosition(rect->posX, rect->posY));
+    writeLayer(*rec, REG_SIZE, mediaPackSize(rect->width, rect->height));
+    writeLayer(*rec, REG_SOURCE_POS, mediaPackPosition(rect->cropX, rect->cropY));
     writeLayer(*rec, REG_SOURCE_SIZE, sourceSize);
     writeLayer(*rec, REG_SOURCE_SIZE_WINDOW, sourceSize);
     printf("media pic posx=%d,posy=%d, hsize=%d,vsize=%d\r\n", rect->posX, rect->posY, rect->width,

@@ -11,6 +11,7 @@
 
 #include "core/fpga.h"
 #include "core/settings.h"
+#include "core/sys.h"
 #include "core/sys_time.h"
 #include "video/layers.h"
 #include "video/take.h"
@@ -83,6 +84,26 @@ uint32_t mediaRamAddress(const LayerRamRecord &rec) {
 
 void mediaPath(uint8_t kind, uint8_t index, char out[FILE_PATH_MAX]) {
     snprintf(out, FILE_PATH_MAX, "%s%03d.bin", kPrefix[kind % MEDIA_KINDS], index);
+}
+
+bool mediaFileThere(const char *path) {
+    if (File_Exists(path)) return true;
+    printf("no file:%s\r\n", path);
+    return false;
+}
+
+bool mediaOpenLocked(FileHandle *f, const char *path) {
+    Sys_LockDeviceAccess();
+    int rc = File_Open(f, path, FILE_MODE_READ);
+    if (rc == FILE_OK) return true;
+    Sys_UnlockDeviceAccess();
+    printf("can't open file:%s, error=%d\r\n", path, rc);
+    return false;
+}
+
+void mediaCloseLocked(FileHandle *f) {
+    File_Close(f);
+    Sys_UnlockDeviceAccess();
 }
 
 const char *mediaName(uint8_t kind) {
@@ -158,15 +179,18 @@ void mediaFadeLayer(uint8_t kind, uint8_t bus, uint8_t on) {
     Layer_FadeOnOff(mediaRecord(kind, bus).layer, on);
 }
 
-/* x << 16 plus y, y taken as a signed 16-bit number. */
-static uint32_t packPosition(int16_t x, int16_t y) {
+uint32_t mediaPackSize(uint16_t width, uint16_t height) {
+    return uint32_t(width) << 16 | height;
+}
+
+uint32_t mediaPackPosition(int16_t x, int16_t y) {
     return (uint32_t(uint16_t(x)) << 16) + uint32_t(int32_t(y));
 }
 
 void mediaWritePosition(uint8_t kind, uint8_t bus) {
     const MediaPlaneSetting *p = mediaPlane(bus, kind);
     const LayerRamRecord rec = mediaRecord(kind, bus);
-    const uint32_t value = packPosition(p->x, p->y);
+    const uint32_t value = mediaPackPosition(p->x, p->y);
     FPGA_WriteReg(FpgaRegAddr(rec.regBlock + 4), value);
     if (kind == MEDIA_BACKGROUND) {
         printf("ch=%d,red_addr=%x pos=%x__%d\r\n", busOf(bus), rec.regBlock + 4, value,

@@ -49,6 +49,13 @@ uint32_t mediaRamAddress(const LayerRamRecord &rec);
 /* "<prefix>%03d.bin": /usr/sddata/LOGO/LOGO_, Still/STILL_, Background/BKG_
  * or text/TXT_. Three digits of a u8 keep the name inside its folder. */
 void mediaPath(uint8_t kind, uint8_t index, char out[FILE_PATH_MAX]);
+/* 1 when the file is there; else "no file:" is logged. */
+bool mediaFileThere(const char *path);
+/* The device lock taken and the file opened for reading; on failure the
+ * lock is released again, the failure logged, and false returned. */
+bool mediaOpenLocked(FileHandle *f, const char *path);
+/* The file closed and the lock released. */
+void mediaCloseLocked(FileHandle *f);
 /* "logo", "still", "bg", "text", as the log lines name a kind. */
 const char *mediaName(uint8_t kind);
 
@@ -76,6 +83,11 @@ void mediaUploaded(uint8_t kind, uint8_t index);
  * picture, a capture): no file picture of the kind is there any more. */
 void mediaPlaceOverwritten(uint8_t kind, uint32_t base, uint8_t slot);
 void mediaClearInRam(uint8_t kind);
+
+/* Layer register words: x << 16 plus y (y taken as a signed 16-bit
+ * number), and width << 16 plus height. */
+uint32_t mediaPackPosition(int16_t x, int16_t y);
+uint32_t mediaPackSize(uint16_t width, uint16_t height);
 
 /* The plane's layer on or off with the alpha fade (logo, still, text). */
 void mediaFadeLayer(uint8_t kind, uint8_t bus, uint8_t on);

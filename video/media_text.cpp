@@ -10,7 +10,6 @@
 #include "core/file.h"
 #include "core/fpga.h"
 #include "core/settings.h"
-#include "core/sys.h"
 #include "core/sys_time.h"
 
 #include <cstdio>
@@ -76,7 +75,7 @@ int loadOpened(uint8_t bus, uint8_t index, uint8_t upload, FileHandle *f) {
     const uint16_t width = Media_TextWidth(index), height = Media_TextHeight(index);
     printf("hsize=%d,vsize=%d\r\n", width, height);
     const LayerRamRecord rec = Media_GetTextRamRecord(bus);
-    const uint32_t size = uint32_t(width) << 16 | height;
+    const uint32_t size = mediaPackSize(width, height);
     writeText(rec, REG_SIZE, size);
     writeText(rec, REG_SOURCE_SIZE, size);
     writeText(rec, REG_TEXT_SIZE, size);
@@ -122,21 +121,10 @@ int Media_LoadText(uint8_t bus, uint8_t index, uint8_t upload) {
     char path[FILE_PATH_MAX];
     mediaPath(MEDIA_TEXT, index, path);
     printf("load text= %s\r\n", path);
-    if (!File_Exists(path)) {
-        printf("no file:%s\r\n", path);
-        return 0;
-    }
-    Sys_LockDeviceAccess();
     FileHandle f{};
-    int rc = File_Open(&f, path, FILE_MODE_READ);
-    if (rc != FILE_OK) {
-        Sys_UnlockDeviceAccess();
-        printf("can't open file:%s, error=%d\r\n", path, rc);
-        return 0;
-    }
+    if (!mediaFileThere(path) || !mediaOpenLocked(&f, path)) return 0;
     const int uploaded = loadOpened(bus, index, upload, &f);
-    File_Close(&f);
-    Sys_UnlockDeviceAccess();
+    mediaCloseLocked(&f);
     Media_StoreTextIndex(bus, index);
     if (uploaded) mediaSetLoaded(MEDIA_TEXT, bus, index);
     printf("end write ram = %ld\r\n", long(Sys_GetTickMs()));
