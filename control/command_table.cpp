@@ -10,6 +10,7 @@
 #include "control/cmd_transition.h"
 #include "control/cmd_window.h"
 #include "control/dispatch.h"
+#include "control/update_command.h"
 
 #include <array>
 
@@ -50,7 +51,7 @@ constexpr CommandRow kRows[] = {
     {141, nullptr},                /* network settings: WrNetSetting */
     {142, nullptr},                /* network settings: WrNetSetting */
     {146, WrMediaSetting},         /* picture and text planes */
-    {154, nullptr},                /* firmware update: Update_HandleUpgradeCommand */
+    {154, Update_HandleUpgradeCommand},
     {160, nullptr},                /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */
     {240, nullptr},                /* long write: WrLongWrite */

@@ -156,6 +156,9 @@ bool sim_fault_hit_prefix(const char *target, const char *text);
  * ("fail fpga done-late 200 on"): gives that number. */
 bool sim_fault_hit_param(const char *target, const char *fault, long long *param);
 void sim_fault_clear_all();
+/* Whether any fault is armed: a cheap test for paths that would otherwise
+ * build a fault's name on every call. */
+bool sim_faults_armed();
 
 /* ---- World control --------------------------------------------------- */
 

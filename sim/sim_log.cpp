@@ -27,6 +27,13 @@ uint64_t g_dropped = 0;
 
 std::mutex g_fault_lock;
 std::map<std::string, int> g_faults; /* "target fault" -> remaining (-1 for ever) */
+/* Faults armed, readable without the lock: hot paths ask first. */
+std::atomic<size_t> g_fault_count{0};
+
+void countFaults() {
+    g_fault_count.store(g_faults.size(), std::memory_order_relaxed);
+}
+
 /* target -> the faults it knows, as `fail list` shows them. Filled at
  * static initialisation, read-only afterwards. */
 std::map<std::string, std::string> &fault_targets() {
@@ -83,17 +90,25 @@ void sim_fault_arm(const char *target, const char *fault, int count) {
     } else {
         g_faults[key] = count;
     }
+    countFaults();
+}
+
+bool sim_faults_armed() {
+    return g_fault_count.load(std::memory_order_relaxed) != 0;
 }
 
 bool sim_fault_hit(const char *target, const char *fault) {
+    if (!sim_faults_armed()) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     auto it = g_faults.find(std::string(target) + " " + fault);
     if (it == g_faults.end()) return false;
     if (it->second > 0 && --it->second == 0) g_faults.erase(it);
+    countFaults();
     return true;
 }
 
 bool sim_fault_hit_prefix(const char *target, const char *text) {
+    if (!sim_faults_armed()) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     std::string t = std::string(target) + " ";
     for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
@@ -101,18 +116,21 @@ bool sim_fault_hit_prefix(const char *target, const char *text) {
         std::string prefix = it->first.substr(t.size());
         if (strncmp(text, prefix.c_str(), prefix.size()) != 0) continue;
         if (it->second > 0 && --it->second == 0) g_faults.erase(it);
+        countFaults();
         return true;
     }
     return false;
 }
 
 bool sim_fault_hit_param(const char *target, const char *fault, long long *param) {
+    if (!sim_faults_armed()) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     std::string head = std::string(target) + " " + fault + " ";
     for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
         if (it->first.compare(0, head.size(), head) != 0) continue;
         if (!sim_parse_num(it->first.substr(head.size()), param)) continue;
         if (it->second > 0 && --it->second == 0) g_faults.erase(it);
+        countFaults();
         return true;
     }
     return false;
@@ -121,6 +139,7 @@ bool sim_fault_hit_param(const char *target, const char *fault, long long *param
 void sim_fault_clear_all() {
     std::lock_guard<std::mutex> g(g_fault_lock);
     g_faults.clear();
+    countFaults();
 }
 
 void sim_register_faults(const char *target, const char *faults) {

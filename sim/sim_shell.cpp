@@ -18,6 +18,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +37,8 @@ std::vector<Handler> &handlers() {
 
 const size_t kHistoryCap = 1000;
 std::mutex g_lock;
+/* The last commands, oldest first: a running board selects a chip on
+ * the HDMI bus thousands of times a second. */
 std::deque<std::string> g_history;
 uint64_t g_history_dropped = 0;
 std::map<FILE *, std::pair<char *, int>> g_streams; /* stream -> (buffer, status) */
@@ -45,19 +49,41 @@ std::string trim(const std::string &s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
+/* Attribute files stay open once written: the bus selection writes two or
+ * three GPIO values per chip change, thousands of times a second on a
+ * running board, and opening each by its path would cost more than the
+ * whole register transfer. A fresh board closes them (its files are new). */
+std::mutex g_attr_lock;
+std::map<std::string, int> g_attr_fds;
+
+void closeAttributes() {
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    for (auto &kv : g_attr_fds) close(kv.second);
+    g_attr_fds.clear();
+}
+
 /* "echo VALUE > PATH" */
 int run_echo(const char *command, std::string *) {
-    std::string c = command;
-    size_t gt = c.find('>');
-    if (gt == std::string::npos) return 0; /* echo to standard output: nothing to do */
-    std::string value = trim(c.substr(5, gt - 5));
-    std::string path = trim(c.substr(gt + 1));
+    const char *gt = strchr(command, '>');
+    if (!gt) return 0; /* echo to standard output: nothing to do */
+    std::string value = trim(std::string(command + 5, gt));
+    std::string path = trim(std::string(gt + 1));
     std::string host = sim_host_path(path.c_str());
-    FILE *probe = host.empty() ? nullptr : fopen(host.c_str(), "r+");
-    if (!probe) return 1; /* as on the device: the attribute does not exist */
-    /* A sysfs write replaces the whole value ("2" over "255" reads "2"). */
-    bool ok = ftruncate(fileno(probe), 0) == 0 && fputs((value + "\n").c_str(), probe) >= 0;
-    ok = fclose(probe) == 0 && ok;
+    if (host.empty()) return 1;
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    auto it = g_attr_fds.find(host);
+    int fd = it != g_attr_fds.end() ? it->second : open(host.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return 1; /* as on the device: the attribute does not exist */
+    if (it == g_attr_fds.end()) g_attr_fds[host] = fd;
+    /* A sysfs write replaces the whole value ("2" over "255" reads "2").
+     * The value is written in place and the file cut only when it was
+     * longer: truncating to empty first makes the host file system flush
+     * the file at close. */
+    std::string text = value + "\n";
+    struct stat st;
+    bool ok = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
+              fstat(fd, &st) == 0 &&
+              (st.st_size == off_t(text.size()) || ftruncate(fd, off_t(text.size())) == 0);
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);
     return 0;
@@ -123,6 +149,7 @@ std::string sim_shell_log() {
 }
 
 void sim_shell_reset() {
+    closeAttributes();
     std::lock_guard<std::mutex> g(g_lock);
     g_history.clear();
     g_history_dropped = 0;
