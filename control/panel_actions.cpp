@@ -7,6 +7,8 @@
 #include "control/effects.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "video/fade_to_black.h"
+#include "video/keys.h"
 #include "video/layout.h"
 #include "video/media.h"
 #include "video/media_planes.h"
@@ -32,12 +34,14 @@ enum {
     KEY_PIP_LAST = 79,
     KEY_FULL_SCREEN = 80,
     KEY_PIP_SIX = 81,
+    KEY_CHROMA = 82,
     KEY_LAYER_A = 83,
     KEY_LAYER_B = 84,
     KEY_PGM_SOURCE_FIRST = 95,
     KEY_PGM_SOURCE_LAST = 99,
     KEY_PGM_BACKGROUND = 100, /* then logo 101, still 102 */
     KEY_PGM_STILL = 102,
+    KEY_FTB_OUT1 = 103,
     KEY_CUT = 104,
     KEY_PVW_SOURCE_FIRST = 105,
     KEY_PVW_SOURCE_LAST = 109,
@@ -126,6 +130,12 @@ static void Panel_PipKey(uint8_t n) {
     report_layer_selected(view->selectedLayer);
 }
 
+/* The key's LED (the key colour while on, black while off) follows with
+ * the key-LED module. */
+static void Panel_ChromaKey() {
+    Live_SetChromaKeyOn(Live_GetChromaKeyOn(BUS_PVW) ? 0 : 1);
+}
+
 static void Panel_LayerKey(uint8_t w) {
     ViewSetting *view = GetViewSetting();
     int a = Live_IsWindowInPipMode(0, 0), b = Live_IsWindowInPipMode(0, 1);
@@ -173,8 +183,11 @@ static const uint8_t kMediaKeyKind[3] = {MEDIA_BACKGROUND, MEDIA_LOGO, MEDIA_STI
 /* The plane's selection id: background 2, logo 3, still 4 (+6 on the
  * programme). */
 static uint8_t mediaSelectionId(uint8_t kind, uint8_t bus) {
-    uint8_t id = kind == MEDIA_BACKGROUND ? 2 : kind == MEDIA_LOGO ? 3 : 4;
-    return uint8_t(bus ? id + 6 : id);
+    switch (kind) {
+    case MEDIA_BACKGROUND: return Live_GetBackgroundLayerId(bus);
+    case MEDIA_LOGO: return Live_GetLogoLayerId(bus);
+    default: return Live_GetStillLayerId(bus);
+    }
 }
 
 static void setMediaEnable(uint8_t kind, uint8_t bus, uint8_t on) {
@@ -227,6 +240,10 @@ void Panel_DispatchKey(LogicalKey key) {
         uint8_t sel = GetViewSetting()->selectedLayer;
         Live_SetLayout(sel, LAYOUT_FULL_SCREEN);
         report_layer_selected(sel);
+    } else if (key == KEY_CHROMA) {
+        Panel_ChromaKey();
+    } else if (key == KEY_FTB_OUT1) {
+        Live_SetFadeToBlack(1, Live_GetFadeToBlack(1) ? 0 : 1);
     } else if (key == KEY_LAYER_A || key == KEY_LAYER_B) {
         Panel_LayerKey(uint8_t(key - KEY_LAYER_A));
     } else if (key >= KEY_PVW_SOURCE_FIRST && key <= KEY_PVW_SOURCE_LAST) {

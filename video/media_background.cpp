@@ -10,6 +10,7 @@
 #include "core/fpga_layer.h"
 #include "core/sys_time.h"
 #include "video/input_detect.h"
+#include "video/keys.h"
 #include "video/layers.h"
 #include "video/media.h"
 #include "video/media_picture.h"
@@ -65,8 +66,8 @@ void mediaClipBackground(uint8_t bus, uint8_t force) {
         return;
     }
     BusState b = Live_GetBus(bus);
-    const uint8_t win =
-        Media_ChooseClipWindow(candidate(b.window[0]), candidate(b.window[1]), b.mix->chromaOn);
+    const uint8_t win = Media_ChooseClipWindow(candidate(b.window[0]), candidate(b.window[1]),
+                                               Live_GetChromaKeyOn(bus));
     Clip clip{0, 0, win};
     if (win != CLIP_NONE) {
         clip.pos = mediaPackPosition(b.window[win].posX, b.window[win].posY);

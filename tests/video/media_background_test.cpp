@@ -8,7 +8,9 @@
 #include "core/settings.h"
 #include "video/media_background.h"
 #include "video/media_picture.h"
+#include "video/keys.h"
 #include "video/media_planes.h"
+#include "video/pvw_pgm.h"
 
 class MediaBackgroundTest : public MediaTest {
   protected:
@@ -160,4 +162,19 @@ TEST_F(MediaBackgroundTest, BackgroundPositionsReclipAndTheLayerSwitchesWithoutF
     Media_SetBackgroundY(0, 50);
     EXPECT_EQ(ValuesOf(LayerAddr(13, 4)), std::vector<uint32_t>{50});
     EXPECT_EQ(ClipWrites(13), 2u);
+}
+
+TEST_F(MediaBackgroundTest, TheKeysBringThePreviewBackgroundUp) {
+    WritePicture(MEDIA_BACKGROUND, 1, 2, 2);
+    /* The first chroma key after factory defaults switches it on. */
+    GetUserSetting()->firstChromaAfterReset = 1;
+    Live_SetChromaKeyOn(1);
+    EXPECT_EQ(Media_GetBackgroundEnable(0), 1);
+    EXPECT_TRUE(LayerOn(13));
+    /* Applying the preview shows it again. */
+    LayerEnable(13, false);
+    applyPreview(0);
+    EXPECT_FALSE(LayerOn(13));
+    applyPreview(1);
+    EXPECT_TRUE(LayerOn(13));
 }
