@@ -18,6 +18,7 @@ const uint8_t AvInfoFrameHeader = 4; /* type, version, length, checksum */
 
 struct AvPacketMapRow {
     uint8_t type;
+    uint16_t mask;   /* its bit in the packet masks (not 1 << type for HDR and metadata) */
     uint8_t rx_page; /* AvPacketNoPage: nothing received */
     uint8_t rx_header;
     uint8_t rx_content;

@@ -69,7 +69,7 @@ void sealInfoFrame(const AvPacketMapRow &row, uint8_t *buf) {
 
 /* Hold, write the whole packet from its transmit register, switch. */
 void writeHeld(AvPort *port, const AvPacketMapRow &row, uint8_t *buf, uint8_t enable) {
-    uint16_t mask = uint16_t(1u << row.type);
+    uint16_t mask = row.mask;
     AvUapiTxEnablePackets(port, mask, AvTxPacketsHold);
     sealInfoFrame(row, buf);
     AvUapiRegWrite(AvUapiChipOf(port), row.tx_page, row.tx_reg, buf, row.length);
