@@ -29,14 +29,7 @@ class Avi : public TxChip {
     }
     /* `sink <j> packet avi` as keys and values. */
     std::map<std::string, std::string> Sent(int j = 0) {
-        std::map<std::string, std::string> m;
-        std::string a = World("sink " + std::to_string(j) + " packet avi");
-        for (size_t at = 0; at < a.size();) {
-            size_t nl = a.find('\n', at), eq = a.find('=', at);
-            if (eq < nl) m[a.substr(at, eq - at)] = a.substr(eq + 1, nl - eq - 1);
-            at = nl == std::string::npos ? a.size() : nl + 1;
-        }
-        return m;
+        return WorldKeys(World("sink " + std::to_string(j) + " packet avi"));
     }
     /* What the transmitter sends for a DVI source: an empty AVI. */
     static void Empty(uint8_t *b) {

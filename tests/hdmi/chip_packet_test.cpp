@@ -24,13 +24,9 @@ class Packets : public TxChip {
         ASSERT_EQ(tx_->HwUnit, 0) << "linked to its parallel input at bring-up";
         tx_->TxStatus->HdmiMode = 1;
     }
-    /* The bytes that `sink 0 packet <name>` answers for one key. */
+    /* One key of `sink 0 packet <name>`. */
     std::string Packet(const std::string &name, const std::string &key) {
-        std::string a = "\n" + World("sink 0 packet " + name);
-        size_t at = a.find("\n" + key + "=");
-        if (at == std::string::npos) return "";
-        at += key.size() + 2;
-        return a.substr(at, a.find('\n', at) - at);
+        return WorldKeys(World("sink 0 packet " + name))[key];
     }
     static uint16_t Hold() {
         return uint16_t(gsv_model_peek(5, 0x42FB) | gsv_model_peek(5, 0x42FC) << 8);

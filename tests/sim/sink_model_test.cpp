@@ -131,16 +131,7 @@ TEST_F(SinkModel, TheDdcMasterReachesScdcAndFaultsFailIt) {
 }
 
 TEST_F(SinkModel, ThePacketMemoryReadsBackAsTheDisplayReceivesIt) {
-    auto keys = [&](const std::string &line) {
-        std::map<std::string, std::string> m;
-        std::string a = World(line);
-        for (size_t at = 0; at < a.size();) {
-            size_t nl = a.find('\n', at), eq = a.find('=', at);
-            if (eq < nl) m[a.substr(at, eq - at)] = a.substr(eq + 1, nl - eq - 1);
-            at = nl == std::string::npos ? a.size() : nl + 1;
-        }
-        return m;
-    };
+    auto keys = [&](const std::string &line) { return WorldKeys(World(line)); };
     /* An AVI InfoFrame: YCbCr 4:4:4, BT.709, 16:9, VIC 16, full range. */
     std::vector<uint8_t> avi(31, 0);
     const uint8_t head[] = {0x82, 0x02, 0x0D, 0x00, 0x40, 0xA8, 0x00, 16, 0x40};

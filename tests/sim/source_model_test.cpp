@@ -14,17 +14,7 @@ namespace {
 class SourceModel : public GsvModel {
   protected:
     std::map<std::string, std::string> Show(int input) {
-        std::map<std::string, std::string> m;
-        std::string a = World("source " + std::to_string(input) + " show");
-        size_t at = 0;
-        while (at < a.size()) {
-            size_t nl = a.find('\n', at);
-            std::string line = a.substr(at, nl - at);
-            size_t eq = line.find('=');
-            if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
-            at = nl == std::string::npos ? a.size() : nl + 1;
-        }
-        return m;
+        return WorldKeys(World("source " + std::to_string(input) + " show"));
     }
     uint8_t Reg(int chip, uint16_t reg) { return Read(chip, reg, 1)[0]; }
     uint16_t Reg16(int chip, uint16_t reg) {
