@@ -16,7 +16,7 @@
 
 namespace {
 
-class Packets : public TxChip {
+class PacketMemory : public TxChip {
   protected:
     void SetUp() override {
         TxChip::SetUp();
@@ -47,7 +47,7 @@ uint8_t fill(uint16_t page, uint16_t reg) {
     return uint8_t(page * 7 + reg);
 }
 
-TEST_F(Packets, ReceivedPacketsAreReadFromTheirHeaderAndContentRegisters) {
+TEST_F(PacketMemory, ReceivedPacketsAreReadFromTheirHeaderAndContentRegisters) {
     struct Case {
         uint32_t type;
         uint16_t page;
@@ -101,7 +101,7 @@ TEST_F(Packets, ReceivedPacketsAreReadFromTheirHeaderAndContentRegisters) {
     }
 }
 
-TEST_F(Packets, TheReceivedNValue) {
+TEST_F(PacketMemory, TheReceivedNValue) {
     AvPort *rx = Rx(3);
     rx->Audio->NValue = 77;
     gsv_model_poke(3, 0x2009, 0xF0); /* the bits above the 20-bit field are not N */
@@ -116,7 +116,7 @@ TEST_F(Packets, TheReceivedNValue) {
     EXPECT_EQ(AvUapiRxReadN(rx), AvError) << "an N of 0 is none";
 }
 
-TEST_F(Packets, AnHdmiSourcesInfoFramesRaiseEventsAndAreRead) {
+TEST_F(PacketMemory, AnHdmiSourcesInfoFramesRaiseEventsAndAreRead) {
     World("source 2 plug 10 cs=444 audio=8");
     AvPort *rx = Rx(2);
     Attach(rx);
@@ -168,7 +168,7 @@ TEST_F(Packets, AnHdmiSourcesInfoFramesRaiseEventsAndAreRead) {
     EXPECT_EQ(v.AvIfValid, 0);
 }
 
-TEST_F(Packets, TransmittedPacketsGoToTheirRegistersWithTheirEnableAndHoldBits) {
+TEST_F(PacketMemory, TransmittedPacketsGoToTheirRegistersWithTheirEnableAndHoldBits) {
     struct Case {
         uint32_t type;
         uint16_t reg; /* page << 8 | register of the header */
@@ -228,7 +228,7 @@ TEST_F(Packets, TransmittedPacketsGoToTheirRegistersWithTheirEnableAndHoldBits) 
         EXPECT_EQ(AvUapiTxWritePacket(tx_, type, b, 1), AvInvalid);
 }
 
-TEST_F(Packets, EnableModesAndWhereTheyDoNoWork) {
+TEST_F(PacketMemory, EnableModesAndWhereTheyDoNoWork) {
     uint16_t all = 0x7FFF;
     AvUapiTxEnablePackets(tx_, all, AvTxPacketsOn);
     EXPECT_EQ(gsv_model_peek(5, 0x4050), 0x1F);
@@ -270,7 +270,7 @@ TEST_F(Packets, EnableModesAndWhereTheyDoNoWork) {
     }
 }
 
-TEST_F(Packets, EveryInfoFrameIsSentWithAValidChecksum) {
+TEST_F(PacketMemory, EveryInfoFrameIsSentWithAValidChecksum) {
     struct Case {
         uint32_t type;
         const char *slot;
@@ -297,7 +297,7 @@ TEST_F(Packets, EveryInfoFrameIsSentWithAValidChecksum) {
     EXPECT_EQ(gsv_model_peek(5, 0x4282), 0x13);
 }
 
-TEST_F(Packets, AWideAudioAllocationIsWrittenTwice) {
+TEST_F(PacketMemory, AWideAudioAllocationIsWrittenTwice) {
     uint8_t b[31] = {0x84, 0x01, 0x0A, 0x00, 0x07, 0, 0, 0x20}; /* 8 channels, allocation 0x20 */
     ASSERT_EQ(AvUapiTxWritePacket(tx_, 1, b, 1), AvOk);
     EXPECT_EQ(gsv_model_peek(5, 0x41A0), 0x84);
@@ -311,7 +311,7 @@ TEST_F(Packets, AWideAudioAllocationIsWrittenTwice) {
     EXPECT_EQ(Packet("audio", "checksum"), "ok") << "made again after the rewrite";
 }
 
-TEST_F(Packets, TheChannelStatusIsWrittenFromTheAudioInfo) {
+TEST_F(PacketMemory, TheChannelStatusIsWrittenFromTheAudioInfo) {
     AvAudioInfo &a = *tx_->Audio;
     a.CsMode = 2;
     a.CsCopyFlag = 1;
@@ -342,7 +342,7 @@ TEST_F(Packets, TheChannelStatusIsWrittenFromTheAudioInfo) {
     }
 }
 
-TEST_F(Packets, TheParallelInputsAviCarriesTheOutputFormatsVic) {
+TEST_F(PacketMemory, TheParallelInputsAviCarriesTheOutputFormatsVic) {
     World("sink 0 plug");
     PixelClock(148.5);
     Output_SetVic(16);
