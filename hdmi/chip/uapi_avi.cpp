@@ -47,10 +47,7 @@ ColourChoice decideColour(AvPort *port, uint8_t *p) {
     AvVideoInfo *v = port->Video;
     if (port->TxStatus->HdmiMode == 0) {
         /* A DVI sink is sent RGB. */
-        if (!isRgbCarrier(v->InColorimetry))
-            v->OutColorimetry = 0x40;
-        else
-            v->OutColorimetry = v->InColorimetry;
+        v->OutColorimetry = isRgbCarrier(v->InColorimetry) ? v->InColorimetry : 0x40;
         return {0, v->ColorSpace};
     }
     ColourChoice ch{v->ColorSpace, AvUapiIsYccColorimetry(v->InColorimetry) ? 2u : 0u};
