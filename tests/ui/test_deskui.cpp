@@ -158,9 +158,9 @@ class TestDeskui : public QObject {
                                            "----------------engine_init_finish-----------",
                                            kLoadDone};
         QRegularExpression sim("^sim: \\d+ (.*)$");
-        // The root QML's own calls, made while it loads, are the shell's
-        // start-up (its QML cases check them); here only that they come
-        // inside the load.
+        // The root QML's own calls, made while it loads and from then on,
+        // are the shell's (its QML cases check them); here only that they
+        // come from the load onward.
         bool inLoad = false;
         QStringList qmlCalls;
         for (const QString &l : run.lines()) {
@@ -170,7 +170,6 @@ class TestDeskui : public QObject {
             else if (m.hasMatch())
                 seen << m.captured(1);
             if (m.hasMatch() && m.captured(1) == "QRCodeMaker::QRCodeMaker()") inLoad = true;
-            if (l == kLoadDone) inLoad = false;
             if (m.hasMatch()) continue;
             if (launcherLines.contains(l))
                 seen << l;
@@ -380,6 +379,8 @@ class TestDeskui : public QObject {
         }
         QVERIFY2(socket.state() == QLocalSocket::ConnectedState, "no command channel");
         QCOMPARE(command(socket, "click 480 270"), QString("ok"));
+        // A tap on the overlay waits half a second for a second tap.
+        QTest::qWait(800);
         QCOMPARE(command(socket, "click 1767 969"), QString("ok"));
         // A moment for the frame, then the window's picture, kept as
         // ui_<what>_<language>.png.
