@@ -25,6 +25,10 @@ Item {
     property bool frameMoved: false
     // Camera control: the direction last sent.
     property int cameraSite: -1
+    // The timers, for code that steps them by hand (tests).
+    property alias repeatTimer: repeatTimer
+    property alias applyTimer: applyTimer
+    property alias cameraStopTimer: cameraStopTimer
 
     // ---- selection ----
 

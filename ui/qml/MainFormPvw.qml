@@ -53,7 +53,7 @@ FlatBgForm {
         return LayerRules.outputToCanvas(rec, LayerRules.area(w))
     }
     property real pinchAspect: 16 / 9
-    property bool pinched: false
+    property alias editFrame: editFrame
 
     function f_initLayerParam() { f_placeFrame() }
     function f_updateLayerInfo(layerType, info) { f_placeFrame() }

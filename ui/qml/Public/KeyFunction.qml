@@ -19,6 +19,7 @@ Item {
     // Camera edition: tracking and humanoid framing of cameras 1 and 2.
     property var ptzTrack: [false, false]
     property var ptzFrame: [false, false]
+    property alias litTimer: litTimer
 
     function f_readPtzFlags() {
         var sys = vexauiproc.uiprocSys

@@ -16,6 +16,7 @@ Item {
     id: panelKeys
 
     readonly property string audioUrl: "qrc:/MenuForm_Audio.qml"
+    property alias lockHintTimer: lockHintTimer
 
     // Whether a key event may act at all: while the panel is locked or the
     // T-bar rests between its ends only MENU pressed or held passes, and in

@@ -7,6 +7,8 @@ import "../CONTROLS/Controls"
 Item {
     id: standbyHint
 
+    property alias wait: wait
+
     function f_start(entering) {
         wait.f_showDialog(5000, "black", qsTranslate("main", "Please waiting ..."), entering)
     }
