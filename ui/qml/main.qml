@@ -1074,7 +1074,8 @@ ApplicationWindow {
         function onUpdateWorkModel(mode) {
             mainWindow.effectMode = mode
             var stored = vexauiproc.uiprocTrans.getEffectModeConfig()
-            if (stored !== -1 && stored !== mode && !mainWindow.sceneLoopFlag) {
+            // Not while editing on the full-screen program holds the cut.
+            if (stored !== -1 && stored !== mode && !mainWindow.sceneLoopFlag && !mainWindow.pgmEffectZeroed) {
                 vexauiproc.uiprocTrans.setWorkModel(stored)
                 mainWindow.realEffectMode = stored
             }
@@ -1082,7 +1083,7 @@ ApplicationWindow {
         function onUpdateEffectTime(t) {
             mainWindow.effectTime = t
             var stored = vexauiproc.uiprocTrans.getEffectTimeConfig()
-            if (stored !== -1 && stored !== t && !mainWindow.sceneLoopFlag)
+            if (stored !== -1 && stored !== t && !mainWindow.sceneLoopFlag && !mainWindow.pgmEffectZeroed)
                 vexauiproc.uiprocTrans.setEffectTime(stored * 100)
         }
         function onUpdateSetWorkModelFinish(m) { vexauiproc.uiprocSwitch.getLayerABInputInfo() }

@@ -107,8 +107,11 @@ MainScreenCase {
         ]
     }
     function test_fKeysChangeTheSource(data) {
+        QmlBackSim.setModel("workMode", data.mode)
         started()
         shell.effectMode = data.mode
+        // The device learns the selected window as a layer click tells it.
+        sys().uiprocSwitch.setPIPLayer(data.list[UiprocEnum.E_LAYER_LAYERB] === 2 ? 1 : 0)
         setLayers(data.list)
         shell.lockFlag = data.locked === true
         key(data.key, 1)
