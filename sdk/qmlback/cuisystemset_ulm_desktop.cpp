@@ -237,7 +237,7 @@ QVariantList CUiSystemSet_ULM_Desktop::getUseStreamConfig() {
 }
 
 void CUiSystemSet_ULM_Desktop::setStreamUseConfig(const QVariantList &list) {
-    logCall("setStreamUseConfig", {list});
+    logCall("setStreamUseConfig", {QVariant(list)});
     devmodel::set("streamUseConfig", list);
 }
 

@@ -6,7 +6,7 @@ UiprocDealStream::UiprocDealStream(QObject *parent)
                                     [this](const QString &t) { emit sigUpdateStreamTime(t); }) {}
 
 void UiprocDealStream::setStreamUrlList(const QVariantList &list) {
-    logCall("setStreamUrlList", {list});
+    logCall("setStreamUrlList", {QVariant(list)});
 }
 
 void UiprocDealStream::startStreamTime() {

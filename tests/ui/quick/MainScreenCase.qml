@@ -9,6 +9,14 @@ ShellTestCase {
     function started(props) {
         createShell(props)
         tick(3)
+        // The first T-bar reading (an end) has the layers read again 250 ms
+        // later: that read happens now, before the case begins.
+        var reread = item("tbarRereadTimer")
+        if (reread.running) {
+            reread.stop()
+            reread.triggered()
+            settle()
+        }
         shell.isShowAllPreview = false
         settle()
         clearCalls()

@@ -224,6 +224,12 @@ Item {
     }
     function f_menuRelease() {
         var w = mainWindow
+        // The release of a long hold belongs to the hold (and leaves its
+        // message, "Already unlocked", on show).
+        if (w.isMenuBtnLongClick) {
+            w.isMenuBtnLongClick = false
+            return
+        }
         if (w.gIsTavi && w.gIsFormChanging)
             return
         if (messageBox.f_menuNo())
@@ -232,10 +238,6 @@ Item {
             return
         if (w.gIsShowReplayBank) {
             w.f_leaveReplayView()
-            return
-        }
-        if (w.isMenuBtnLongClick) {
-            w.isMenuBtnLongClick = false
             return
         }
         if (publicForm.isMainForm || publicForm.isSceneForm || publicForm.isSceneSaveForm) {
