@@ -64,9 +64,11 @@ Item {
             vexauiproc.uiprocSys.getDeviceIp(true, true)
     }
 
-    Row {
+    // Two rows of three: the readings, then the times.
+    Grid {
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 28
+        columns: 3
+        rowSpacing: 10
         Repeater {
             model: [
                 { icon: statusBar.f_tempIcon(statusBar.temperature), text: mainWindow.currentDevTemp + "°C",
@@ -80,6 +82,7 @@ Item {
                 { icon: "qrc:/pic/pic/status_record.png", text: statusBar.recordTimeText, blink: false },
             ]
             Row {
+                width: statusBar.width / 3
                 spacing: 8
                 Image {
                     id: icon
