@@ -127,6 +127,18 @@ QString command(QLocalSocket &socket, const QString &line) {
     return QString::fromUtf8(socket.readLine()).trimmed();
 }
 
+// Connects to deskui's command channel once it listens (10 s at most).
+bool connectChannel(QLocalSocket &socket, const QString &path) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(500)) return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
 // Distinct colours in an area, counted on a grid: a blank picture has one.
 int colourCount(const QImage &img, const QRect &area) {
     QSet<QRgb> seen;
@@ -370,14 +382,7 @@ class TestDeskui : public QObject {
                 {{"DESKUI_SIM_COMMAND_SOCKET", sock}, {"DESKUI_SIM_LANGUAGE", language}});
         QVERIFY(run.waitFor(kObjectCreated));
         QLocalSocket socket;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            socket.connectToServer(sock);
-            if (socket.waitForConnected(500)) break;
-            QTest::qWait(100);
-        }
-        QVERIFY2(socket.state() == QLocalSocket::ConnectedState, "no command channel");
+        QVERIFY2(connectChannel(socket, sock), "no command channel");
         QCOMPARE(command(socket, "click 480 270"), QString("ok"));
         // A tap on the overlay waits half a second for a second tap.
         QTest::qWait(800);
@@ -444,14 +449,7 @@ class TestDeskui : public QObject {
         Run run(DESKUI_BIN, {{"DESKUI_SIM_COMMAND_SOCKET", sock}});
         QVERIFY(run.waitFor(kObjectCreated));
         QLocalSocket socket;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            socket.connectToServer(sock);
-            if (socket.waitForConnected(500)) break;
-            QTest::qWait(100);
-        }
-        QVERIFY2(socket.state() == QLocalSocket::ConnectedState, "no command channel");
+        QVERIFY2(connectChannel(socket, sock), "no command channel");
         const auto shoot = [&](const char *what) {
             QTest::qWait(500);
             const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
@@ -466,21 +464,23 @@ class TestDeskui : public QObject {
 
         QCOMPARE(command(socket, "click 480 270"), QString("ok"));
         QTest::qWait(800);
-        const QString source = QString("{\"mediaIndex\": 9, \"cpation\": \"%1\", \"background\": \"%2\", "
-                                       "\"logo\": \"%3\"}")
-                                   .arg(files[0], files[1], files[2]);
+        const QString source =
+            QString("{\"mediaIndex\": 9, \"cpation\": \"%1\", \"background\": \"%2\", "
+                    "\"logo\": \"%3\"}")
+                .arg(files[0], files[1], files[2]);
         QCOMPARE(command(socket, "model signalSource " + source), QString("ok"));
-        QVERIFY(command(socket, "signal UiprocScene sigLayerInfo [2, {\"selIndex\": 0, \"onOff\": 0}]")
-                    .startsWith("ok"));
+        QVERIFY(
+            command(socket, "signal UiprocScene sigLayerInfo [2, {\"selIndex\": 0, \"onOff\": 0}]")
+                .startsWith("ok"));
         QVERIFY(command(socket, "frame").startsWith("ok"));
         const QImage main = shoot("mainscreen");
         QVERIFY(!main.isNull());
         QVERIFY(shareOf(main, QRect(330, 40, 700, 380), qRgb(30, 90, 40)) > 0.5);   // preview
-        QVERIFY(shareOf(main, QRect(330, 500, 700, 380), qRgb(110, 30, 30)) > 0.5);  // program
+        QVERIFY(shareOf(main, QRect(330, 500, 700, 380), qRgb(110, 30, 30)) > 0.5); // program
         // Source tiles 1-5 show their inputs, 6-8 the files; the grid sits
         // in the menu column from (1130, 30), tiles 364 x 204, 22 and 15 apart.
-        const QRgb inputs[] = {qRgb(90, 70, 20), qRgb(20, 80, 90), qRgb(80, 20, 90), qRgb(60, 60, 60),
-                               qRgb(20, 50, 110)};
+        const QRgb inputs[] = {qRgb(90, 70, 20), qRgb(20, 80, 90), qRgb(80, 20, 90),
+                               qRgb(60, 60, 60), qRgb(20, 50, 110)};
         for (int i = 0; i < 8; ++i) {
             const QRect tile(1130 + (i % 2) * 386 + 20, 30 + (i / 2) * 219 + 64, 320, 80);
             const QRgb want = i < 5 ? inputs[i] : qRgb(200, 160, 40);

@@ -3,14 +3,14 @@
 // layer and view LEDs, the custom-key function ranges and the steps of the
 // fan and keyer keys. The shell keeps the state and makes the calls.
 .pragma library
+.import "ShellRules.js" as ShellRules
 
-// Layer indexes, in the order of the layer bar.
-var layerText = 0
-var layerStill = 1
-var layerLogo = 2
-var layerB = 3
-var layerA = 4
-var layerBg = 5
+var layerText = ShellRules.layerText
+var layerStill = ShellRules.layerStill
+var layerLogo = ShellRules.layerLogo
+var layerB = ShellRules.layerB
+var layerA = ShellRules.layerA
+var layerBg = ShellRules.layerBg
 
 // Camera tally values.
 var tallyOff = 0
