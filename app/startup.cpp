@@ -14,6 +14,8 @@
 #include "control/panel_link.h"
 #include "control/serial_rx.h"
 #include "control/udp_server.h"
+#include "control/update_panel.h"
+#include "core/autosave.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -22,7 +24,10 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "core/update.h"
+#include "video/counters.h"
 #include "video/input_detect.h"
+#include "video/tbar.h"
 
 void Sys_Init() {
     checkBoardVersion();
@@ -31,6 +36,7 @@ void Sys_Init() {
     File_InitDataDir();
     initControlChannels();
     Panel_Init();
+    UpdatePanel_Install();
     SerialRx_Install();
     UARTInit(0);
     UARTInit(1);
@@ -43,13 +49,20 @@ void Sys_MainLoopTurn() {
     pollControlChannels();
     Panel_Poll();
     Timer_Poll();
+    if (Update_IsBusy()) { /* the update's blocks are served without delay */
+        Sys_DelayMs(1);
+        return;
+    }
     Panel_ProcessKeys();
+    Live_UpdateManualAlpha();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);
 }
 
 void Sys_PeriodicTasks() {
     Input_PollDetection();
+    Sys_AutoSave();
     Audio_Poll();
     Fan_Process();
+    Counter_Tick();
 }

@@ -3,6 +3,8 @@
  * (one chip's turn, as the service thread runs it between its 500 us
  * pauses), and the register transfers that passes are made of, on one chip
  * and with a chip change (which runs the bus-selection shell commands).
+ * Also the transmitter routine of an output whose video runs, the pass it
+ * makes on every turn of its chip once stable.
  * Counters give bridge requests and shell commands per iteration; the time
  * column is the host CPU time of mixcore's side plus the model.
  *
@@ -10,12 +12,18 @@
  * the receiver routines cost: bridge requests per pass and the time they
  * take on the chips' I2C bus at 400 kHz (the bridge's own cost aside).
  */
+#include "core/clock_gen.h"
 #include "hdmi/av_field.h"
+#include "hdmi/chip/uapi_par.h"
 #include "hdmi/chip/uapi_rx.h"
+#include "hdmi/chip/uapi_tx.h"
+#include "hdmi/chip/uapi_tx_routine.h"
 #include "hdmi/gsv_board.h"
+#include "sim/fpga_model.h"
 #include "sim/gsv_model.h"
 #include "sim/sim.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +149,37 @@ void BM_GsvServiceRoundFiveSources(benchmark::State &state) {
         benchmark::Counter(double(shellCount() - sh0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GsvServiceRoundFiveSources)->Unit(benchmark::kMicrosecond);
+
+/* Output 0 with a sink, the FPGA sending 1080p60, brought to its stable
+ * passes as the plug machine would (StableCount counted per locked pass). */
+void BM_TxRoutineStable(benchmark::State &state) {
+    board();
+    fpga_model_world_write(0x002, 1);
+    fpga_model_world_write(0x002, 0);
+    fpga_model_world_write(0x081, 2200);
+    Clock_Open();
+    Clock_SetFrequencies(0, 148500000, 148500000);
+    sim_world_command("sink 0 plug");
+    AvPort *tx = GsvGetPort(5, GsvSlotHdmiTx), *par = GsvGetPort(5, GsvSlotLogicVideoRx);
+    AvUapiTxPowerUp(tx);
+    for (int k = 0; k < 40 && tx->TxStatus->StableCount < 6; k++) {
+        AvUapiParIn(par);
+        AvUapiTxRoutine(tx);
+        if (tx->TxStatus->VideoLocked) tx->TxStatus->StableCount++;
+        uint8_t v = 0; /* another chip's turn: the models count their passes */
+        AvUapiReadField(*GsvGetDevice(0)->HandleWord, 0, 0xFF, 0, &v);
+    }
+    if (!tx->TxStatus->VideoLocked) state.SkipWithError("the output did not lock");
+    fflush(stdout);
+    GsvModelStats s0 = gsv_model_stats();
+    uint64_t sh0 = shellCount();
+    for (auto _ : state) AvUapiTxRoutine(tx);
+    GsvModelStats s1 = gsv_model_stats();
+    report(state, s0.requests, sh0);
+    state.counters["wire_us"] =
+        wireBits(s0, s1) / kBusHz * 1e6 / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_TxRoutineStable)->Unit(benchmark::kMicrosecond);
 
 void BM_RegisterReadSameChip(benchmark::State &state) {
     board();

@@ -20,8 +20,10 @@
 #include "control/answers.h"
 #include "core/control_frame.h"
 #include "control/dispatch.h"
+#include "control/update_command.h"
 #include "core/pipe.h"
 #include "core/sys_time.h"
+#include "core/update.h"
 
 #include <atomic>
 #include <cstdio>
@@ -248,10 +250,10 @@ void IsrReceiveBuffer(uint32_t type, uint64_t handle, const uint8_t *bytes, uint
             bound = index != CONTROL_NO_CHANNEL;
         }
         if (index != CONTROL_NO_CHANNEL) {
+            /* A byte that does not fit is dropped by the ring, which says so. */
             ControlChannel &ch = s_channels[index];
-            uint32_t room = ringFree(ch);
-            uint32_t n = length < room ? length : room;
-            for (uint32_t i = 0; i < n; i++) pipe_write(&ch.ring, bytes[i]);
+            uint32_t n = 0;
+            for (uint32_t i = 0; i < length; i++) n += uint32_t(pipe_write(&ch.ring, bytes[i]));
             ch.written += n;
             dropped = length - n;
         }
@@ -298,6 +300,8 @@ int parseFrameByte(uint8_t c) {
 void pollControlChannels() {
     if (!s_ready.load(std::memory_order_acquire)) return;
     for (uint8_t index = 0; index < CONTROL_CHANNELS; index++) {
+        /* An update's blocks come first; the others' rings wait. */
+        if (Update_IsBusy() && index != Update_GetChannel()) continue;
         s_current = index;
         s_peer = kNobody;
         ControlChannel &ch = s_channels[index];

@@ -153,14 +153,18 @@ static void syncParentDir(const char *path) {
     board_close(fd);
 }
 
-int File_WriteData(const char *name, const void *buf, uint32_t n) {
-    char path[FILE_PATH_MAX], tmp[FILE_PATH_MAX];
-    if (!dataPath(name, "", path) || !dataPath(name, ".tmp", tmp)) {
-        printf("open file %s fail\r\n", name);
+/* The whole-file replacement behind File_WriteData and File_ReplaceFile:
+ * `path` gets n bytes through "<path>.tmp"; failures are reported under
+ * `shown`. */
+static int replaceFile(const char *path, const void *buf, uint32_t n, const char *shown) {
+    char tmp[FILE_PATH_MAX];
+    int len = snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    if (len < 0 || len >= FILE_PATH_MAX) {
+        printf("open file %s fail\r\n", shown);
         return 0;
     }
     if (openData(&s_data_slot, tmp, FILE_MODE_CREATE_ALWAYS | FILE_MODE_WRITE, path) != FILE_OK) {
-        printf("open file %s fail\r\n", name);
+        printf("open file %s fail\r\n", shown);
         return 0;
     }
     uint32_t written = 0;
@@ -172,11 +176,24 @@ int File_WriteData(const char *name, const void *buf, uint32_t n) {
     ok = ok && board_rename(tmp, path) == 0;
     if (!ok) {
         board_remove(tmp);
-        printf("wirte file %s fail\r\n", name);
+        printf("wirte file %s fail\r\n", shown);
         return 0;
     }
     syncParentDir(path);
     return 1;
+}
+
+int File_WriteData(const char *name, const void *buf, uint32_t n) {
+    char path[FILE_PATH_MAX];
+    if (!dataPath(name, "", path)) {
+        printf("open file %s fail\r\n", name);
+        return 0;
+    }
+    return replaceFile(path, buf, n, name);
+}
+
+int File_ReplaceFile(const char *path, const void *buf, uint32_t n) {
+    return replaceFile(path, buf, n, path);
 }
 
 int File_WriteDataAt(const char *name, const void *buf, uint32_t offset, uint32_t n) {

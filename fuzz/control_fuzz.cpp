@@ -10,11 +10,15 @@
  * 8 x (bits 3-5) ms pass so records age and change hands.
  */
 #include "control/channels.h"
+#include "control/update_command.h"
 #include "core/clock_gen.h"
+#include "core/counter_state.h"
 #include "core/fpga.h"
+#include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "core/update.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
 
@@ -50,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Control_ResetState();
+    Net_ResetState();
+    Counter_ResetState();
+    Update_ResetState();
+    Update_ResetCommandState();
     initControlChannels();
     size_t i = 0;
     while (i < size) {

@@ -9,8 +9,11 @@
 #include "hdmi/av_parformat.h"
 #include "hdmi/av_pool.h"
 #include "hdmi/av_tree.h"
+#include "hdmi/chip/uapi_connect.h"
 #include "hdmi/chip/uapi_dev.h"
+#include "hdmi/chip/uapi_par.h"
 #include "hdmi/chip/uapi_rx_routine.h"
+#include "hdmi/chip/uapi_tx_routine.h"
 #include "hdmi/gsv_event.h"
 
 #include <cstring>
@@ -186,8 +189,9 @@ AvStatus AvKernelConnect(AvPort *from, AvPort *to, uint32_t kind) {
         link(from, to, kAudioLinks);
         if (to->Type == AvPortHdmiTx && to->Audio) to->Audio->PacketValid = 0;
     }
-    /* Ports of one chip also set the chip's own multiplexer; that
-     * programming belongs to the chip layer and joins here. */
+    /* Ports of one chip also set the chip's own multiplexer. */
+    if (from->Device && to->Device && from->Device->Index == to->Device->Index)
+        AvUapiConnectPorts(from, to, kind);
     return AvOk;
 }
 
@@ -270,25 +274,33 @@ void AvKernelRxPreStep(AvPort *port) {
 
 void AvKernelPlugTxPreStep(AvPort *port) {
     if (!port->PlugTxState || !port->TxStatus) return;
-    switch (*port->PlugTxState) {
-    case 6: GsvHandleEvent(port, AvEventTxEnterCore, 0, 0); break;
+    /* The main thread may send the machine back to Default at any time. */
+    switch (__atomic_load_n(port->PlugTxState, __ATOMIC_RELAXED)) {
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 12: AvUapiTxRoutine(port); break;
+    case 6:
+        GsvHandleEvent(port, AvEventTxEnterCore, 0, 0);
+        AvUapiTxRoutine(port);
+        break;
     case 11:
         if (port->TxStatus->StableCount == 0) GsvHandleEvent(port, AvEventTxSetHdmiMode, 0, 0);
+        AvUapiTxRoutine(port);
         break;
-    default: break;
+    default: break; /* Default, HpdAntiDither and the EDID read need no routine */
     }
-    /* In states 3 to 6 and 8 to 12 the chip layer's transmitter routine
-     * runs here. */
 }
 
 void AvKernelParOutStep(AvPort *port) {
-    if (!port->VideoSource) return;
-    /* The chip layer's parallel output handler runs here. */
+    if (port->VideoSource) AvUapiParOut(port);
 }
 
 void AvKernelParInStep(AvPort *port) {
-    if (!port->FirstVideoSink) return;
-    /* The chip layer's parallel input handler runs here. */
+    if (port->FirstVideoSink) AvUapiParIn(port);
 }
 
 void AvKernelAudioFromLogicStep(AvPort *port) {

@@ -68,6 +68,10 @@ std::vector<GsvModelPassHook> &passHooks() {
     static std::vector<GsvModelPassHook> v;
     return v;
 }
+std::vector<GsvModelReadHook> &readHooks() {
+    static std::vector<GsvModelReadHook> v;
+    return v;
+}
 std::vector<GsvModelWriteHook> &writeHooks() {
     static std::vector<GsvModelWriteHook> v;
     return v;
@@ -319,7 +323,13 @@ ssize_t gsvRead(void *p, void *buf, size_t len) {
         if (sim_fault_hit("gsv", shortf.c_str())) n /= 2;
     }
     uint8_t *out = static_cast<uint8_t *>(buf);
-    for (size_t i = 0; i < n; i++) out[i] = readReg(st->chip, uint16_t(st->reg + i));
+    bool served = false;
+    for (GsvModelReadHook fn : readHooks()) {
+        if ((served = fn(st->chip, st->reg, out, n))) break;
+    }
+    if (!served) {
+        for (size_t i = 0; i < n; i++) out[i] = readReg(st->chip, uint16_t(st->reg + i));
+    }
     g_model->stats.read_bytes += n;
     if (g_model->log_reads)
         sim_log(("chip" + std::to_string(st->chip)).c_str(), "rd %02X:%02X%s", st->reg >> 8,
@@ -565,6 +575,10 @@ void gsv_model_on_chip_reset(GsvModelResetHook fn) {
 
 void gsv_model_on_board_reset(void (*fn)()) {
     boardResetHooks().push_back(fn);
+}
+
+void gsv_model_on_read(GsvModelReadHook fn) {
+    readHooks().push_back(fn);
 }
 
 void gsv_model_on_pass(GsvModelPassHook fn) {

@@ -71,7 +71,13 @@ void gsv_model_trace_clear();
 using GsvModelWriteHook = void (*)(int chip, uint16_t reg, const uint8_t *data, size_t n);
 using GsvModelResetHook = void (*)(int chip);
 using GsvModelPassHook = void (*)(int chip);
+/* A model that keeps a window of its own behind some registers (the sink
+ * EDID buffer) answers mixcore's reads that start in it: it fills out[0..n)
+ * and returns true, or returns false to leave the read to the register
+ * file. */
+using GsvModelReadHook = bool (*)(int chip, uint16_t reg, uint8_t *out, size_t n);
 void gsv_model_on_board_reset(void (*fn)());
+void gsv_model_on_read(GsvModelReadHook fn);
 void gsv_model_on_write(GsvModelWriteHook fn);
 void gsv_model_on_chip_reset(GsvModelResetHook fn);
 void gsv_model_on_pass(GsvModelPassHook fn);

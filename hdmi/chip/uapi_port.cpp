@@ -1,12 +1,13 @@
 /*
- * Reset and detach by port type. The HDMI output's halves belong to the
- * transmitter side and join it there.
+ * Reset and detach by port type.
  */
 #include "hdmi/chip/uapi_port.h"
 
 #include "hdmi/av_pool.h"
 #include "hdmi/chip/uapi_eq.h"
+#include "hdmi/chip/uapi_reg.h"
 #include "hdmi/chip/uapi_rx.h"
+#include "hdmi/chip/uapi_tx.h"
 
 AvStatus AvUapiResetPort(AvPort *port) {
     if (port->Type == AvPortHdmiRx) {
@@ -14,8 +15,12 @@ AvStatus AvUapiResetPort(AvPort *port) {
         AvUapiRxDisableHpa(port);
         AvUapiRxAdaptiveEq(port, 1);
     }
-    /* An HDMI output (chip port 5) resets its transmitter core, powers it
-     * up and re-arms its sink EDID reading here. */
+    if (port->Type == AvPortHdmiTx && port->Index == AvIndexHdmiTx) {
+        AvUapiTxCoreReset(port);
+        AvUapiTxPowerUp(port);
+        /* Re-arms the chip's sink EDID fetch. */
+        AvUapiRegSetBits(AvUapiChipOf(port), 0x70, 0xC9, 0, 3, 15);
+    }
     return AvOk;
 }
 
@@ -28,6 +33,9 @@ AvStatus AvUapiDetachPort(AvPort *port) {
         }
         port->HwUnit = -1;
     }
-    /* An HDMI output resets its transmitter core and is detached here. */
+    if (port->Type == AvPortHdmiTx) {
+        AvUapiTxCoreReset(port);
+        port->HwUnit = -1;
+    }
     return AvOk;
 }

@@ -50,6 +50,12 @@ uint32_t AvUapiRegField(uint32_t chip, uint8_t page, uint8_t reg, uint8_t bytes,
     return v;
 }
 
+void AvUapiRegSetField(uint32_t chip, uint8_t page, uint8_t reg, uint8_t bytes, uint8_t bits,
+                       uint32_t value) {
+    uint8_t top = uint8_t(bits - 8 * (bytes - 1));
+    AvUapiWriteFieldN(chip | page, reg, maskOf(0, uint8_t(top - 1)), 0xFF, 0, 1, bytes, value);
+}
+
 void AvUapiRegRead(uint32_t chip, uint8_t page, uint8_t reg, uint8_t *buf, uint16_t n) {
     AvUapiReadBytes(chip | page, reg, n, buf);
 }

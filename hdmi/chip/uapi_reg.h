@@ -46,6 +46,9 @@ void AvUapiRegPulse(uint32_t chip, uint8_t page, uint8_t reg, uint8_t bit);
 /* A field of `bits` bits over `bytes` (2 or 3) registers from reg, the
  * first holding the most significant part. */
 uint32_t AvUapiRegField(uint32_t chip, uint8_t page, uint8_t reg, uint8_t bytes, uint8_t bits);
+/* Writes such a field; the bits of the first register above it are kept. */
+void AvUapiRegSetField(uint32_t chip, uint8_t page, uint8_t reg, uint8_t bytes, uint8_t bits,
+                       uint32_t value);
 
 /* n consecutive registers in one transfer. */
 void AvUapiRegRead(uint32_t chip, uint8_t page, uint8_t reg, uint8_t *buf, uint16_t n);

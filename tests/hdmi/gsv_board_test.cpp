@@ -91,7 +91,8 @@ TEST_F(GsvBoard, TopologyUsesExactlyThePoolBytesOfSevenChips) {
             EXPECT_EQ(p->Device, d);
             EXPECT_EQ(p->Index, slots[s].index) << chip << "/" << s;
             EXPECT_EQ(p->Type, slots[s].type) << chip << "/" << s;
-            EXPECT_EQ(p->HwUnit, -1);
+            /* The output is attached by its first on-chip link. */
+            EXPECT_EQ(p->HwUnit, p->Type == AvPortHdmiTx ? 0 : -1);
             expect_next = p->Next;
         }
         EXPECT_EQ(GsvGetPort(uint8_t(chip), uint8_t(n))->Device, nullptr) << "unused record";

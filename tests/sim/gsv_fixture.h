@@ -76,5 +76,11 @@ class GsvModel : public SimTest {
         if (got) *got = n;
         return out;
     }
+    /* A world request that must succeed; its answer. */
+    std::string World(const std::string &line) {
+        std::string a = sim_world_command(line);
+        EXPECT_NE(a.find("ok"), std::string::npos) << line << "\n" << a;
+        return a;
+    }
     int fd_[3] = {-1, -1, -1};
 };

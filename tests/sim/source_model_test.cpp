@@ -12,11 +12,6 @@ namespace {
 
 class SourceModel : public GsvModel {
   protected:
-    std::string World(const std::string &line) {
-        std::string a = sim_world_command(line);
-        EXPECT_NE(a.find("ok"), std::string::npos) << line << "\n" << a;
-        return a;
-    }
     std::map<std::string, std::string> Show(int input) {
         std::map<std::string, std::string> m;
         std::string a = World("source " + std::to_string(input) + " show");
