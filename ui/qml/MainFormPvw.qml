@@ -41,8 +41,6 @@ FlatBgForm {
     // The framed layer on the canvas, as the shell holds it.
     readonly property var frameRect: {
         var w = mainWindow
-        var dep = [w.layerAX, w.layerAY, w.layerAW, w.layerAH, w.layerBX, w.layerBY, w.layerBW, w.layerBH,
-                   mLayerInfo.layerLogo, mLayerInfo.layerStill, w.resolution_W, w.resolution_MaxW]
         if (frameLayer < 0)
             return null
         if (frameIsWindow)

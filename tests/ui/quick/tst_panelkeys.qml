@@ -67,6 +67,28 @@ MainScreenCase {
         verify(!shell.isLayerClickIng)
     }
 
+    // The replay edition shows its QR dialog when a stream stops; a stream
+    // shorter than 5 s says so.
+    function test_streamStopInTheReplayEdition_data() {
+        return [
+            { tag: "short", seconds: 0, text: "Stream time < 5s!" },
+            { tag: "long enough", seconds: 12, text: "Wait for record file created..." },
+        ]
+    }
+    function test_streamStopInTheReplayEdition(data) {
+        started()
+        shell.gVersionType = UiprocEnum.E_VT_CUSTOM_QRV
+        click(UiprocEnum.E_KEY_ONAIR)
+        QmlBackSim.setModel("streamSeconds", data.seconds)
+        click(UiprocEnum.E_KEY_ONAIR)
+        verify(!shell.streamCheck)
+        compare(callsOf(["UiprocDealStream::getStreamTime", "UiprocDealStream::stopStreamTime"]),
+                ["UiprocDealStream::getStreamTime()", "UiprocDealStream::stopStreamTime()"])
+        var hint = item("loaderMaskHint")
+        compare(hint.source.toString(), "qrc:/Public/DialogShowQRCode.qml")
+        compare(hint.item.tipText, data.text)
+    }
+
     function test_record_data() {
         return [
             { tag: "no disk", exist: false, enough: false, recording: false, message: true, after: false },

@@ -187,8 +187,8 @@ Item {
         var rec = layerBar.f_copyRecord(v.uiprocSys.getStandByParam())
         w.gIsStandBy = !w.gIsStandBy
         v.uiprocSys.setStandBy(w.gIsStandBy)
-        w.f_showStandbyWait(w.gIsStandBy)
-        v.uiprocDealKeyBoard.setKeyBoardStanby(w.gIsStandBy)
+        // Recording and streaming first: no hint of theirs may take the
+        // hint loader from the wait screen.
         if (w.gIsStandBy) {
             rec.recordSwitch = w.recordCheck
             rec.streamSwitch = w.streamCheck
@@ -204,6 +204,8 @@ Item {
             rec.recordSwitch = false
             rec.streamSwitch = false
         }
+        w.f_showStandbyWait(w.gIsStandBy)
+        v.uiprocDealKeyBoard.setKeyBoardStanby(w.gIsStandBy)
         v.uiprocSys.setStandByParam(rec)
         var out = v.uiprocOutput
         if (w.gIsStandBy) {
