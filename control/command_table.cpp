@@ -6,6 +6,7 @@
  */
 #include "control/command_table.h"
 
+#include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_transition.h"
 #include "control/cmd_window.h"
@@ -50,7 +51,7 @@ constexpr CommandRow kRows[] = {
     {140, dispatchNetCommand},     /* network settings: WrNetSetting */
     {141, dispatchNetCommand},     /* network settings: WrNetSetting */
     {142, dispatchNetCommand},     /* network settings: WrNetSetting */
-    {146, nullptr},                /* picture and text planes: WrMediaSetting */
+    {146, WrMediaSetting},         /* picture and text planes */
     {154, Update_HandleUpgradeCommand},
     {160, nullptr},                /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */
