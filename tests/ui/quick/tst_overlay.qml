@@ -205,7 +205,8 @@ MainScreenCase {
         item("layerBar").f_setWindowRect(true, { x: 200, y: 200, w: 960, h: 540 })
         o.f_enterFullScreen(1)
         var f = o.editFrame
-        verify(f.visible === false || !shell.gAllMainImgArrived, "hidden until the first multiview picture")
+        shell.gAllMainImgArrived = false
+        verify(!f.visible, "hidden until the first multiview picture")
         shell.gAllMainImgArrived = true
         verify(f.visible)
         compare([f.x, f.y, f.width, f.height], [200, 200, 960, 540])
