@@ -15,8 +15,10 @@ ShellTestCase {
         if (reread.running) {
             reread.stop()
             reread.triggered()
-            settle()
         }
+        // The device's answers to it end with the window state.
+        tryVerify(function () { return !shell.isFirstReadLayer }, 3000)
+        settle()
         shell.isShowAllPreview = false
         settle()
         clearCalls()

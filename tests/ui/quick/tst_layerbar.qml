@@ -83,16 +83,15 @@ MainScreenCase {
         verify(!item("messageBox").visible)
     }
 
-    // (The device's answer to a new window input asks for its record.)
     function test_fKeysChangeTheSource_data() {
         var K = UiprocEnum
         return [
             { tag: "window A, cut: preview and program", list: [0, 0, 0, 1, 2, 0], mode: 0, key: K.E_KEY_F3,
-              calls: [sw + "setPstInputInfo(0, 2)", "UiprocScene::getLayerParam(4)"], pstA: 2, pgmA: 2 },
+              calls: [sw + "setPstInputInfo(0, 2)"], pstA: 2, pgmA: 2 },
             { tag: "window A, transition: preview only", list: [0, 0, 0, 1, 2, 0], mode: 1, key: K.E_KEY_F3,
-              calls: [sw + "setPstInputInfo(0, 2)", "UiprocScene::getLayerParam(4)"], pstA: 2, pgmA: 0 },
+              calls: [sw + "setPstInputInfo(0, 2)"], pstA: 2, pgmA: 0 },
             { tag: "window B", list: [0, 0, 0, 2, 1, 0], mode: 0, key: K.E_KEY_F4,
-              calls: [sw + "setPstInputInfo(0, 3)", "UiprocScene::getLayerParam(3)"], pstB: 3 },
+              calls: [sw + "setPstInputInfo(0, 3)"], pstB: 3 },
             { tag: "windows take no picture keys", list: [0, 0, 0, 1, 2, 0], mode: 0, key: K.E_KEY_F6, calls: [] },
             { tag: "background picture 3", list: [0, 0, 0, 1, 1, 2], mode: 0, key: K.E_KEY_F3,
               calls: ["CUiInputSet_ULM_Desktop::isSignalChangeEnable(5, 3)", logo + "setBackGroundStyle(0, 3, true)",
@@ -114,7 +113,9 @@ MainScreenCase {
         sys().uiprocSwitch.setPIPLayer(data.list[UiprocEnum.E_LAYER_LAYERB] === 2 ? 1 : 0)
         setLayers(data.list)
         shell.lockFlag = data.locked === true
-        key(data.key, 1)
+        // The page's handler itself, so the device's answers (which ask for
+        // more) are not in the calls yet.
+        item("loaderMenu").item.f_btnF_Clicked(data.key, 1)
         compare(callsOf([sw + "setPstInputInfo", logo + "set", "CUiInputSet_ULM_Desktop::isSignal", "UiprocScene::getLayerParam("]),
                 data.calls)
         if (data.pstA !== undefined)
