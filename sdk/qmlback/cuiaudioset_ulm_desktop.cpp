@@ -48,3 +48,30 @@ void CUiAudioSet_ULM_Desktop::getAudioDelay(int port) {
     logCall("getAudioDelay", {port});
     answer("updateAudioDelay", {port, devmodel::at("audioDelay", port).toInt()});
 }
+
+// ---- settings pages ----
+
+void CUiAudioSet_ULM_Desktop::getBlueToothSwitch() {
+    logCall("getBlueToothSwitch", {});
+    answer("updateBlutToothSwitch", {devmodel::getInt("blueToothSwitch")});
+}
+
+void CUiAudioSet_ULM_Desktop::setBlueToothSwitch(int on) {
+    logCall("setBlueToothSwitch", {on});
+    devmodel::set("blueToothSwitch", on ? 1 : 0);
+    answer("updateBlutToothSwitch", {on ? 1 : 0});
+}
+
+void CUiAudioSet_ULM_Desktop::setBlutToothPairing(int on) {
+    logCall("setBlutToothPairing", {on});
+    devmodel::set("blueToothPairing", on ? 1 : 0);
+}
+
+void CUiAudioSet_ULM_Desktop::sendBlutToothName(int request) {
+    logCall("sendBlutToothName", {request});
+    answer("updateBlueToothDevName", {devmodel::getString("blueToothName")});
+}
+
+void CUiAudioSet_ULM_Desktop::deleteAllAudioEffects() {
+    logCall("deleteAllAudioEffects", {});
+}

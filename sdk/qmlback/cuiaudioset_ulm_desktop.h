@@ -22,6 +22,16 @@ class CUiAudioSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void getHDMIOnoff(int output);
     Q_INVOKABLE void getAudioDelay(int port);
 
+    // ---- settings pages: Bluetooth and the factory reset ----
+    // Answers updateBlutToothSwitch.
+    Q_INVOKABLE void getBlueToothSwitch();
+    Q_INVOKABLE void setBlueToothSwitch(int on);
+    Q_INVOKABLE void setBlutToothPairing(int on);
+    // Answers updateBlueToothDevName with the module's name.
+    Q_INVOKABLE void sendBlutToothName(int request);
+    Q_INVOKABLE void deleteAllAudioEffects();
+    // ---- end settings pages ----
+
   signals:
     void updateAudioVolumn(int channel, int value);
     void updateAudioMixOnOff(int bus, int mask, int secondMask);
@@ -30,4 +40,7 @@ class CUiAudioSet_ULM_Desktop : public QmlBackLinked {
     void updateAudioBarType(int type);
     void updateHDMIOnOff(int output, int on);
     void updateAudioDelay(int port, int ms);
+    // Settings pages.
+    void updateBlutToothSwitch(int on);
+    void updateBlueToothDevName(const QString &name);
 };

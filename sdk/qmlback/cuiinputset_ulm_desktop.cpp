@@ -41,3 +41,7 @@ void CUiInputSet_ULM_Desktop::setBackupSignal(int function, bool first) {
 void CUiInputSet_ULM_Desktop::setInPropetyInfoByKey(int function) {
     logCall("setInPropetyInfoByKey", {function});
 }
+
+void CUiInputSet_ULM_Desktop::deleteAllSignalSource() {
+    logCall("deleteAllSignalSource", {});
+}

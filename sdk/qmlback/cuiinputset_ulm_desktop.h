@@ -23,6 +23,8 @@ class CUiInputSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void setBackupSignal(int function, bool first = false);
     // One step of an input adjustment (E_KEY_FUNC_IN*_*).
     Q_INVOKABLE void setInPropetyInfoByKey(int function);
+    // The factory reset: every stored picture and stream slot emptied.
+    Q_INVOKABLE void deleteAllSignalSource();
 
   signals:
     void updateInputFormat(int format, int port);

@@ -76,3 +76,7 @@ void CUiprocCommunication::setDSKOnOff(bool on) {
     logCall("setDSKOnOff", {on});
     devmodel::set("dskOnOff", on ? 1 : 0);
 }
+
+void CUiprocCommunication::clearSceneImage() {
+    logCall("clearSceneImage", {});
+}

@@ -16,6 +16,11 @@
 // "1", "true", "\"text\"", "[1, 2]", "{a: 1, b: \"x\"}".
 QString qmlbackFormat(const QVariant &value);
 
+// A file name from a USB disk or the network used as it stands: not empty,
+// no "/" or backslash, not "." or "..", no ".." in it, no control characters.
+// Such names reach file operations only, never a shell.
+bool qmlbackIsPlainFileName(const QString &name);
+
 class QmlBackObject : public QObject {
     Q_OBJECT
   public:

@@ -17,6 +17,7 @@
 #include "uiprocdealrecord.h"
 #include "uiprocdealsdk.h"
 #include "uiprocdealstream.h"
+#include "uiprocledset.h"
 #include "uiproclogoset_ulm_desktop.h"
 #include "uiprocpublic.h"
 #include "uiprocscene.h"

@@ -80,3 +80,7 @@ void UiprocDealKeyBoard::sendStaged() {
     devmodel::set("buttonColors", shown);
     devmodel::set("buttonStaged", QVariantMap());
 }
+
+void UiprocDealKeyBoard::setButtonBrightness(int value) {
+    logCall("setButtonBrightness", {value});
+}

@@ -33,6 +33,8 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     Q_INVOKABLE void setPresetColorTaviByList(const QVariantList &colours,
                                               const QVariantList &types);
     Q_INVOKABLE void setKeyBoardLock(bool on);
+    // Key light brightness 0..100 (the display page).
+    Q_INVOKABLE void setButtonBrightness(int value);
     Q_INVOKABLE void setKeyBoardStanby(bool on);
     // Function (E_KEY_FUNC_*) of custom key n + 1, from "shortCutKeyFunctions".
     Q_INVOKABLE int getShortCutKeyFunction(int n);

@@ -22,24 +22,3 @@ class UiprocAudioPlay : public QmlBackObject {
     enum LoopType { E_LOOP_ALL, E_LOOP_ONE, E_LOOP_NO };
     Q_ENUM(LoopType)
 };
-
-class UiprocLedSet : public QmlBackLinked {
-    Q_OBJECT
-  public:
-    using QmlBackLinked::QmlBackLinked;
-    // Item ids of the LED-wall rows, equal to their row numbers.
-    enum LedItem {
-        E_LED_MANUFACTURER,
-        E_LED_SENDCARDINDEX,
-        E_ETHERNET_INDEX,
-        E_CONNECT_TYPE,
-        E_CABINET_WIDTH,
-        E_CABINET_HEIGHT,
-        E_CABINET_COLUMN,
-        E_CABINET_ROW,
-        E_CABINET_XOFFSET,
-        E_CABINET_YOFFSET,
-        E_LED_BRIGHTNESS,
-    };
-    Q_ENUM(LedItem)
-};
