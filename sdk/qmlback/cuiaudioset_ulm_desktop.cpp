@@ -2,6 +2,10 @@
 #include "cuiaudioset_ulm_desktop.h"
 
 #include "devicemodel.h"
+#include "medialist.h"
+#include "uiprocenum.h"
+
+#include <QFileInfo>
 
 void CUiAudioSet_ULM_Desktop::getAudioBarType() {
     logCall("getAudioBarType", {});
@@ -74,4 +78,15 @@ void CUiAudioSet_ULM_Desktop::sendBlutToothName(int request) {
 
 void CUiAudioSet_ULM_Desktop::deleteAllAudioEffects() {
     logCall("deleteAllAudioEffects", {});
+}
+
+int CUiAudioSet_ULM_Desktop::getAudioEffectFileList(bool effect) {
+    logCall("getAudioEffectFileList", {effect});
+    return medialist::deliver(this, effect ? UiprocEnum::E_METERIAL_AUDIOEffECT
+                                           : UiprocEnum::E_METERIAL_AUDIO);
+}
+
+int CUiAudioSet_ULM_Desktop::getFileDuration(const QString &name) {
+    const QVariant d = devmodel::getMap("mediaDurations").value(QFileInfo(name).fileName());
+    return logReturn("getFileDuration", {name}, d.isValid() ? d.toInt() : 60000);
 }

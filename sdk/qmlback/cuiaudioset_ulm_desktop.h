@@ -30,6 +30,11 @@ class CUiAudioSet_ULM_Desktop : public QmlBackLinked {
     // Answers updateBlueToothDevName with the module's name.
     Q_INVOKABLE void sendBlutToothName(int request);
     Q_INVOKABLE void deleteAllAudioEffects();
+    // Media pages: the USB disk's songs (or sound effects): the count, -1
+    // without the folder; the files follow as sigFileInfo. A song's length
+    // in ms (the model's "mediaDurations", else 60 s).
+    Q_INVOKABLE int getAudioEffectFileList(bool effect);
+    Q_INVOKABLE int getFileDuration(const QString &name);
     // ---- end settings pages ----
 
   signals:
@@ -43,4 +48,6 @@ class CUiAudioSet_ULM_Desktop : public QmlBackLinked {
     // Settings pages.
     void updateBlutToothSwitch(int on);
     void updateBlueToothDevName(const QString &name);
+    void sigFileInfo(const QString &file);
+    void sigFileInfoFinish(int count);
 };

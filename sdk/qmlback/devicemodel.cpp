@@ -82,6 +82,22 @@ const QMap<QString, QVariant> &defaults() {
                                           {"yOffset", 0}},
                               4)},
         // ---- end settings pages ----
+        // ---- media pages: USB files by folder, the slots by kind, NDI
+        // sources, players and replay.
+        {"udiskFiles", QVariantMap()},
+        {"materialSlots", QVariantMap()},
+        {"ndiSources", QVariantList()},
+        {"mediaDurations", QVariantMap()},
+        {"imageSizes", QVariantMap()},
+        {"videoLoopType", 0},
+        {"audioPlaying", false},
+        {"audioFileVolume", 20},
+        {"mediaFileVolume", 20},
+        {"playBackEnable", false},
+        {"playBackStarting", false},
+        {"playBackTime", 10},
+        {"playBackSpeed", 3},
+        // ---- end media pages ----
         // uiprocMcu
         {"mcuVersion", "1.0.0"},
         {"fpgaVersion", "1.0.0"},

@@ -20,5 +20,7 @@
 #include "uiprocledset.h"
 #include "uiproclogoset_ulm_desktop.h"
 #include "uiprocpublic.h"
+#include "uiprocaudioplay.h"
 #include "uiprocscene.h"
+#include "uiprocvideoset.h"
 #include "uiprocsmall.h"

@@ -4,21 +4,3 @@
 #pragma once
 
 #include "qmlbackobject.h"
-
-class UiprocVideoSet : public QmlBackObject {
-    Q_OBJECT
-  public:
-    using QmlBackObject::QmlBackObject;
-    enum LoopType { E_LOOP_ALL, E_LOOP_ONE, E_LOOP_NO };
-    Q_ENUM(LoopType)
-};
-
-class UiprocAudioPlay : public QmlBackObject {
-    Q_OBJECT
-  public:
-    using QmlBackObject::QmlBackObject;
-    enum PlayState { E_STATE_STOP, E_STATE_PLAYING, E_STATE_PAUSE };
-    Q_ENUM(PlayState)
-    enum LoopType { E_LOOP_ALL, E_LOOP_ONE, E_LOOP_NO };
-    Q_ENUM(LoopType)
-};
