@@ -90,3 +90,8 @@ int CUiAudioSet_ULM_Desktop::getFileDuration(const QString &name) {
     const QVariant d = devmodel::getMap("mediaDurations").value(QFileInfo(name).fileName());
     return logReturn("getFileDuration", {name}, d.isValid() ? d.toInt() : 60000);
 }
+
+void CUiAudioSet_ULM_Desktop::setAudioOnOff(int channel, bool on) {
+    logCall("setAudioOnOff", {channel, on});
+    devmodel::setAt("audioOnOff", channel, on ? 1 : 0);
+}

@@ -35,6 +35,8 @@ class CUiAudioSet_ULM_Desktop : public QmlBackLinked {
     // in ms (the model's "mediaDurations", else 60 s).
     Q_INVOKABLE int getAudioEffectFileList(bool effect);
     Q_INVOKABLE int getFileDuration(const QString &name);
+    // Factory test: headphones (9) and speaker (10) on or off.
+    Q_INVOKABLE void setAudioOnOff(int channel, bool on);
     // ---- end settings pages ----
 
   signals:

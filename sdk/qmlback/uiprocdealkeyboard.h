@@ -41,6 +41,22 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     // E_KEY_SC_FUNCTION or E_KEY_SC_NUMBER.
     Q_INVOKABLE int getShortCutGroupMode();
 
+    // ---- factory test ----
+    // The colours the panel shows as one list: "<key>", "<colour>" pairs
+    // after a head of five entries (count, first key, last key, 0, 0).
+    Q_INVOKABLE QVariantList getButtonColorByStringList();
+    // Sets the colours of such a list (send: at once).
+    Q_INVOKABLE void setButtonColorByStringList(const QVariantList &list, bool send);
+    // Sends the colours of keys first..last again.
+    Q_INVOKABLE void setButtonColorByList(int first, int last, bool send);
+    // The LED test: every LED through its colours; answers
+    // updateTestButtonFinish when done.
+    Q_INVOKABLE void testButtonOnOff();
+    Q_INVOKABLE void stopTestButtonOnOff();
+    Q_INVOKABLE void testKeyBoardForTavi(bool on);
+    Q_INVOKABLE void setButtonColorAndTypeByIndexForTest(int key, const QString &colour, int type);
+    // ---- end factory test ----
+
   signals:
     // type 1 press, 2 release, 4, 8 and 16 held.
     void updateButtonClick(int key, int type);
@@ -51,6 +67,7 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     void updateButtonKnobMenu(int type, int value);
     void updateButtonKnobFocus(int type, int value);
     void updateButtonInfoList(const QVariantList &list);
+    void updateTestButtonFinish();
 
   private:
     static void keep(const char *map, int key, const QVariant &value);
