@@ -521,20 +521,31 @@ class TestDeskui : public QObject {
                 return QString("the page did not change");
             return QString();
         };
-        const QRect menuArea(1130, 30, 748, 860), fullArea(0, 0, 1920, 1080);
+        const QRect menuArea(1130, 30, 748, 860), fullArea(0, 0, 1920, 1080),
+            layerBarArea(20, 20, 280, 660);
         QCOMPARE(command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]"), QString("ok"));
         QCOMPARE(shoot("MainForm", fullArea, QImage()), QString());
         const QImage mainShot(shots.last());
 
         // Media pages open through the shell as the tiles and keys do.
-        const QMap<QString, int> media = {{"MenuForm_Material", 6},   {"MenuForm_AudioPlayer", 8},
-                                          {"MenuForm_VideoPlayer", 9}, {"MenuForm_VideoReplay", 11}};
-        const QStringList notPages = {"main", "Vexauiproc", "MainForm", "MainFormLayerBar", "MainFormPvw",
-                                      "MainFormStatusBar", "MenuForm_MessageBox", "MenuForm_Update_Online",
-                                      "TestForm", "TestBaseForm"};
+        const QMap<QString, int> media = {{"MenuForm_Material", 6},
+                                          {"MenuForm_AudioPlayer", 8},
+                                          {"MenuForm_VideoPlayer", 9},
+                                          {"MenuForm_VideoReplay", 11}};
+        const QStringList notPages = {"main",
+                                      "Vexauiproc",
+                                      "MainForm",
+                                      "MainFormLayerBar",
+                                      "MainFormPvw",
+                                      "MainFormStatusBar",
+                                      "MenuForm_MessageBox",
+                                      "MenuForm_Update_Online",
+                                      "TestForm",
+                                      "TestBaseForm"};
         const QStringList full = {"MenuForm_PTZ", "KeyColorForm_Setting", "MenuForm_Audio",
                                   "MenuForm_Analog_Audio", "MenuForm_VFA"};
-        const QStringList files = QDir(UI_QML_SOURCE_DIR).entryList({"*.qml"}, QDir::Files, QDir::Name);
+        const QStringList files =
+            QDir(UI_QML_SOURCE_DIR).entryList({"*.qml"}, QDir::Files, QDir::Name);
         QStringList problems;
         int visited = 0;
         for (const QString &file : files) {
@@ -543,7 +554,8 @@ class TestDeskui : public QObject {
             const QString url = "qrc:/" + file;
             QString answer;
             if (media.contains(name))
-                answer = command(socket, QString("call publicForm.f_loadMaterialForm [%1]").arg(media[name]));
+                answer = command(
+                    socket, QString("call publicForm.f_loadMaterialForm [%1]").arg(media[name]));
             else
                 answer = command(socket, "call f_loadMenu [\"" + url + "\"]");
             if (!answer.startsWith("ok")) {
@@ -551,17 +563,18 @@ class TestDeskui : public QObject {
                 continue;
             }
             const bool isFull = media.contains(name) || full.contains(name);
-            const QString why = shoot(name, isFull ? fullArea : menuArea, mainShot);
+            // A full-screen page covers the layer bar too.
+            const QString why = shoot(name, isFull ? layerBarArea : menuArea, mainShot);
             if (!why.isEmpty()) problems << name + ": " + why;
             ++visited;
-            if (media.contains(name))
-                command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]");
+            if (media.contains(name)) command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]");
         }
         QCOMPARE(command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]"), QString("ok"));
         // The factory test, page by page.
         QCOMPARE(command(socket, "key FACTORY_TEST long"), QString("ok 1"));
-        for (const char *name : {"TestForm_Key", "TestForm_Audio", "TestForm_Interface", "TestForm_TouchTest"}) {
-            const QString why = shoot(name, fullArea, mainShot);
+        for (const char *name :
+             {"TestForm_Key", "TestForm_Audio", "TestForm_Interface", "TestForm_TouchTest"}) {
+            const QString why = shoot(name, layerBarArea, mainShot);
             if (!why.isEmpty()) problems << QString(name) + ": " + why;
             QVERIFY(command(socket, "call testForm.f_next").startsWith("ok"));
             ++visited;
@@ -571,7 +584,12 @@ class TestDeskui : public QObject {
         const QString sheet = UI_TEST_OUT_DIR "/ui_pages.png";
         QFile::remove(sheet);
         QStringList args = shots;
-        args << "-geometry" << "384x216+6+6" << "-tile" << "6x" << "-background" << "#202020" << sheet;
+        args << "-geometry"
+             << "384x216+6+6"
+             << "-tile"
+             << "6x"
+             << "-background"
+             << "#202020" << sheet;
         runTool("montage", args);
         QVERIFY2(QFile::exists(sheet), "no contact sheet");
         qInfo("contact sheet of %d pages: %s", int(shots.size()), qPrintable(sheet));

@@ -153,6 +153,10 @@ ShellTestCase {
         QmlBackSim.setModel("udiskFiles", { video: ["clip.mp4"] })
         var p = openKind(UiprocEnum.E_SIGNAL_VIDEO1)
         settle()
+        verify(item("loaderBackground").visible)
+        compare(item("loaderBackground").item, p)
+        verify(p.visible)
+        compare(p.width, shell.width)
         compare(p.loopType, 0)
         var seen = []
         for (var i = 0; i < 3; ++i) {

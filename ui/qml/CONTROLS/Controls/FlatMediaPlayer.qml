@@ -282,6 +282,7 @@ FlatBgForm {
         }
     }
     Image {
+        id: mediaPicture
         visible: player.isVideo
         x: 960
         y: 120
@@ -292,7 +293,7 @@ FlatBgForm {
         Connections {
             target: player.isVideo ? CodeImage : null
             ignoreUnknownSignals: true
-            function onCallRefreshSub5Img() { parent.source = "image://MySub5CodeImg/" + Math.random() }
+            function onCallRefreshSub5Img() { mediaPicture.source = "image://MySub5CodeImg/" + Math.random() }
         }
     }
     Column {
