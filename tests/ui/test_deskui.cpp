@@ -510,21 +510,23 @@ class TestDeskui : public QObject {
                                  "\"song\": [\"intro.mp3\"], \"video\": [\"clip.mp4\"]}"),
                  QString("ok"));
         QStringList shots;
-        const auto shoot = [&](const QString &name, const QRect &area, const QImage &before) {
+        // `area` must not be blank; `changed` must differ from `before`.
+        const auto shoot = [&](const QString &name, const QRect &area, const QRect &changed,
+                               const QImage &before) {
             QTest::qWait(600);
             const QString path = QString(UI_TEST_OUT_DIR "/ui_page_%1.png").arg(name);
             if (command(socket, "shot " + path) != "ok 1920x1080") return QString("no screenshot");
             const QImage img(path);
             shots << path;
             if (colourCount(img, area) <= 3) return QString("blank");
-            if (!before.isNull() && img.copy(area) == before.copy(area))
+            if (!before.isNull() && img.copy(changed) == before.copy(changed))
                 return QString("the page did not change");
             return QString();
         };
         const QRect menuArea(1130, 30, 748, 860), fullArea(0, 0, 1920, 1080),
             layerBarArea(20, 20, 280, 660);
         QCOMPARE(command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]"), QString("ok"));
-        QCOMPARE(shoot("MainForm", fullArea, QImage()), QString());
+        QCOMPARE(shoot("MainForm", fullArea, fullArea, QImage()), QString());
         const QImage mainShot(shots.last());
 
         // Media pages open through the shell as the tiles and keys do.
@@ -564,7 +566,8 @@ class TestDeskui : public QObject {
             }
             const bool isFull = media.contains(name) || full.contains(name);
             // A full-screen page covers the layer bar too.
-            const QString why = shoot(name, isFull ? layerBarArea : menuArea, mainShot);
+            const QString why = isFull ? shoot(name, fullArea, layerBarArea, mainShot)
+                                       : shoot(name, menuArea, menuArea, mainShot);
             if (!why.isEmpty()) problems << name + ": " + why;
             ++visited;
             if (media.contains(name)) command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]");
@@ -574,7 +577,7 @@ class TestDeskui : public QObject {
         QCOMPARE(command(socket, "key FACTORY_TEST long"), QString("ok 1"));
         for (const char *name :
              {"TestForm_Key", "TestForm_Audio", "TestForm_Interface", "TestForm_TouchTest"}) {
-            const QString why = shoot(name, layerBarArea, mainShot);
+            const QString why = shoot(name, fullArea, layerBarArea, mainShot);
             if (!why.isEmpty()) problems << QString(name) + ": " + why;
             QVERIFY(command(socket, "call testForm.f_next").startsWith("ok"));
             ++visited;
