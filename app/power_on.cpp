@@ -15,6 +15,7 @@
 #include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/output_source.h"
+#include "video/views.h"
 
 #include <cstdio>
 
@@ -39,6 +40,7 @@ enum : uint32_t { POWER_ON_FORMAT_SETTLE_MS = 1000 };
 
 void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
+    View_ScanFiles();
     Audio_PowerOnSetup();
     UserSetting *u = GetUserSetting();
     Output_SetSourceOut1(u->out1SourceMode);
@@ -48,5 +50,7 @@ void PowerOnSetup() {
     Output_SwitchFormat(0, Output_GetFormat(0));
     /* The outputs settle on their format before the multiview is built. */
     Sys_DelayMs(POWER_ON_FORMAT_SETTLE_MS);
+    View_RunStartupTakes();
     Multiview_Init();
+    View_SaveTempView();
 }

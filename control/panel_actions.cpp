@@ -15,6 +15,7 @@
 #include "video/pvw_pgm.h"
 #include "video/take.h"
 #include "video/take_effects.h"
+#include "video/views.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -41,6 +42,7 @@ enum {
     KEY_CUT = 104,
     KEY_PVW_SOURCE_FIRST = 105,
     KEY_PVW_SOURCE_LAST = 109,
+    KEY_TEMP_VIEW = 113,
     KEY_AUTO = 114,
     KEY_TIME_FIRST = 115, /* 500, 1000, 1500, 2000 ms */
     KEY_TIME_LAST = 118,
@@ -171,6 +173,18 @@ static void Panel_PgmSourceKey(uint8_t input) {
     Live_SetPgmSource(uint8_t(w), input);
 }
 
+/* The temporary-view key clears the preview, keeping a copy, and brings
+ * the copy back once the preview is clear. Its LED follows with the
+ * key-LED module. */
+static void Panel_TempViewKey() {
+    if (!View_IsPreviewCleared()) {
+        View_SaveTempView();
+        View_ClearTempView();
+    } else {
+        View_RecallTempView();
+    }
+}
+
 /* An effect key makes its effect the current one. */
 static void Panel_EffectKey(uint8_t k) {
     UserSetting *u = GetUserSetting();
@@ -214,6 +228,8 @@ void Panel_DispatchKey(LogicalKey key) {
         Panel_EffectKey(uint8_t(key - KEY_EFFECT_FIRST));
     } else if (key == KEY_CUT) {
         if (isPreviewMode()) Live_QuickTake(0);
+    } else if (key == KEY_TEMP_VIEW) {
+        Panel_TempViewKey();
     } else if (key == KEY_AUTO) {
         if (isPreviewMode()) Live_Take(0);
     }

@@ -21,6 +21,7 @@
 #include "video/output_format.h"
 #include "video/output_source.h"
 #include "video/take.h"
+#include "video/views.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -40,11 +41,12 @@ void reloadPreviewLayers() {
     Live_UpdateSourceBorders();
 }
 
-/* The refresh of the preview logo and still and the copy kept as the
- * temporary view join with the media and view modules. */
+/* The refresh of the preview logo and still joins with the media module. */
 int applyPreview(uint8_t refreshMedia) {
     reloadPreviewLayers();
     reapplyPvwKeys(refreshMedia);
+    /* The temporary view keeps the last preview that was not cleared. */
+    if (!View_IsPreviewCleared()) View_SaveTempView();
     refreshPipState();
     Audio_SetDirty();
     return 1;

@@ -6,6 +6,7 @@
 #include "app/power_on.h"
 #include "audio/audio_mix.h"
 #include "control/channels.h"
+#include "control/cmd_input_output.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
 #include "control/update_command.h"
@@ -36,6 +37,7 @@
 #include "video/keys.h"
 #include "video/output_source.h"
 #include "video/tbar.h"
+#include "video/views.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -83,11 +85,13 @@ void ResetMixcoreState() {
     Counter_ResetState();
     Net_ResetState();
     Output_ResetState();
+    OutputCommand_ResetState();
     Audio_ResetState();
     Panel_ResetState();
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+    Views_ResetState();
     OSD_ResetState();
     Update_ResetState();
     Update_ResetCommandState();
