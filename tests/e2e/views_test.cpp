@@ -1,0 +1,95 @@
+/*
+ * Views, output format and input records end to end: a UDP peer saves a
+ * view, edits the preview and recalls the view; selects an output format
+ * and reads the windows laid out for it; writes an input's record and
+ * reads it back.
+ */
+#include "tests/e2e/e2e_fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr uint8_t kIn = 115, kOut = 116, kWindow = 117, kSys = 104;
+
+} // namespace
+
+class ViewsE2E : public PeerE2ETest {
+  protected:
+    /* A 16-bit value set or read by `sub` of window 0 (b5 low, b6 high). */
+    std::string Window0(uint8_t seq, uint8_t sub, uint16_t value = 0) {
+        return AskAndWait(Request(0, seq, kWindow, sub, 0, uint8_t(value), uint8_t(value >> 8)));
+    }
+    std::string WindowValue(uint8_t seq, uint8_t sub, uint16_t value) {
+        return Answer(0, seq, kWindow, sub, 0, uint8_t(value), uint8_t(value >> 8));
+    }
+    /* Input 0 given a 1920x1080 picture by its record, as the host may. */
+    void GiveInputZeroAPicture() {
+        EXPECT_EQ(AskAndWait(Request(0, 1, kIn, 6, 0, 0x80, 0x07)),
+                  Answer(0, 1, kIn, 6, 0, 0x80, 0x07));
+        EXPECT_EQ(AskAndWait(Request(0, 2, kIn, 8, 0, 0x38, 0x04)),
+                  Answer(0, 2, kIn, 8, 0, 0x38, 0x04));
+    }
+};
+
+TEST_F(ViewsE2E, ASavedViewIsRecalledWithItsWindowsAndCrops) {
+    GiveInputZeroAPicture();
+    EXPECT_EQ(AskAndWait(Request(0, 3, kWindow, 30, 0, 16)), Answer(0, 3, kWindow, 30, 0, 16));
+    EXPECT_EQ(AskAndWait(Request(0, 4, kWindow, 2, 0, 0, 0)), Answer(0, 4, kWindow, 2, 0, 0, 0));
+    struct Field {
+        uint8_t set;
+        uint16_t saved, edited;
+    } fields[] = {
+        {8, 1600, 1920}, /* crop width first, so the x that follows fits */
+        {10, 900, 1080}, {4, 100, 0}, {6, 50, 0}, {12, 200, 0}, /* output x */
+    };
+    uint8_t seq = 10;
+    for (const Field &f : fields) {
+        EXPECT_EQ(Window0(seq, f.set, f.saved), WindowValue(seq, f.set, f.saved));
+        seq++;
+    }
+    EXPECT_EQ(AskAndWait(Request(0, 20, kSys, 26, 1, 5)), Answer(0, 20, kSys, 26, 1, 5));
+    struct stat st;
+    EXPECT_EQ(stat((sim_.root() + "/usr/sddata/view5.sav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 816);
+    EXPECT_EQ(AskAndWait(Request(0, 21, kSys, 27, 1, 5)), Answer(0, 21, kSys, 27, 1, 5, 0));
+
+    for (const Field &f : fields) Window0(seq++, f.set, f.edited);
+    EXPECT_EQ(Window0(seq, 5), WindowValue(seq, 5, 0)) << "edited";
+    seq++;
+
+    EXPECT_EQ(AskAndWait(Request(0, 40, kSys, 36, 5)), Answer(0, 40, kSys, 36, 5));
+    for (const Field &f : fields) {
+        const uint8_t read = uint8_t(f.set + 1);
+        EXPECT_EQ(Window0(seq, read), WindowValue(seq, read, f.saved)) << int(f.set);
+        seq++;
+    }
+    EXPECT_EQ(AskAndWait(Request(0, 60, kWindow, 29, 0)), Answer(0, 60, kWindow, 29, 0, 1, 0))
+        << "shown, on input 0's picture";
+    EXPECT_EQ(AskAndWait(Request(0, 61, kSys, 25)), Answer(0, 61, kSys, 25, 5, 0, 0));
+}
+
+TEST_F(ViewsE2E, AnOutputFormatChangeRelaysTheWindowsAndIsReported) {
+    EXPECT_EQ(AskAndWait(Request(0, 1, kWindow, 30, 0, 16)), Answer(0, 1, kWindow, 30, 0, 16));
+    ASSERT_TRUE(Peer().Send(Request(0, 2, kOut, 0, 0, 2)));
+    EXPECT_EQ(Peer().Recv(5000), Answer(0, 2, kOut, 0, 0, 2, 0));
+    for (UdpPeer *l : {&L1001(), &L1002()}) {
+        bool reported = false;
+        for (std::string n = l->Recv(1000); !n.empty() && !reported; n = l->Recv(1000))
+            reported = n == Notification(kOut, 1, 0, 2, 1);
+        EXPECT_TRUE(reported) << "116/1 with format 2";
+    }
+    EXPECT_EQ(Window0(3, 17), WindowValue(3, 17, 1280));
+    EXPECT_EQ(Window0(4, 19), WindowValue(4, 19, 720));
+    EXPECT_EQ(AskAndWait(Request(0, 5, kOut, 1)), Answer(0, 5, kOut, 1, 0, 2, 0));
+}
+
+TEST_F(ViewsE2E, AnInputsRecordAnswersBack) {
+    GiveInputZeroAPicture();
+    EXPECT_EQ(AskAndWait(Request(0, 3, kIn, 7, 0)), Answer(0, 3, kIn, 7, 0, 0x80, 0x07));
+    EXPECT_EQ(AskAndWait(Request(0, 4, kIn, 9, 0)), Answer(0, 4, kIn, 9, 0, 0x38, 0x04));
+    EXPECT_EQ(AskAndWait(Request(0, 5, kIn, 14, 0, 1, 0)), Answer(0, 5, kIn, 14, 0, 1, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 6, kIn, 15, 0)), Answer(0, 6, kIn, 15, 0, 1, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 7, kIn, 1, 0)), Answer(0, 7, kIn, 1, 0, 127, 0))
+        << "the format stays detection's";
+}
