@@ -8,6 +8,7 @@
 
 #include "control/cmd_display.h"
 #include "control/cmd_input_output.h"
+#include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_transition.h"
 #include "control/cmd_view.h"
@@ -53,7 +54,7 @@ constexpr CommandRow kRows[] = {
     {140, dispatchNetCommand},     /* network settings: WrNetSetting */
     {141, dispatchNetCommand},     /* network settings: WrNetSetting */
     {142, dispatchNetCommand},     /* network settings: WrNetSetting */
-    {146, nullptr},                /* picture and text planes: WrMediaSetting */
+    {146, WrMediaSetting},         /* picture and text planes */
     {154, Update_HandleUpgradeCommand},
     {160, nullptr},                /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */

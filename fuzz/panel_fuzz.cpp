@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Settings_ResetState();
-    Media_SetPlanes(nullptr);
+    Media_ResetProcessState();
     Keys_ResetState();
     Tbar_ResetState();
     FadeToBlack_ResetState();

@@ -17,6 +17,8 @@
 #include "video/keys.h"
 #include "video/layout.h"
 #include "video/media.h"
+#include "video/media_planes.h"
+#include "video/media_text.h"
 #include "video/multiview.h"
 #include "video/pip_mode.h"
 #include "video/take.h"
@@ -158,13 +160,12 @@ void View_RunStartupTakes() {
 
 /* ---- Temporary view ------------------------------------------------ */
 
-/* The preview's picture planes off. The planes are not built yet, so only
- * their on flags are stored, in the working view and in its stored image. */
-static void pvwPlanesOff() {
-    for (int k = 0; k < PLANE_COUNT; k++) {
-        GetViewSetting()->pvwMix.plane[k].on = 0;
-        GetUserSetting()->userView.pvwMix.plane[k].on = 0;
-    }
+/* The picture planes of a bus each switched on or off. */
+static void setPlanes(uint8_t bus, const uint8_t on[PLANE_COUNT]) {
+    Media_SetBackgroundEnable(bus, on[PLANE_BACKGROUND]);
+    Media_SetStillEnable(bus, on[PLANE_STILL]);
+    Media_SetLogoEnable(bus, on[PLANE_LOGO]);
+    Media_SetTextEnable(bus, on[PLANE_TEXT]);
 }
 
 void View_SaveTempView() {
@@ -180,7 +181,8 @@ uint8_t View_IsPreviewCleared() {
 }
 
 void View_ClearTempView() {
-    pvwPlanesOff();
+    const uint8_t off[PLANE_COUNT] = {};
+    setPlanes(BUS_PVW, off);
     Live_SetPipMode(PIP_NONE);
     printf("clear temp view!!!!\r\n");
 }
@@ -223,8 +225,9 @@ int View_LoadProgramSnapshot() {
         updatePgmWindow(0, 0);
         updatePgmWindow(1, 0);
         applyPgmChromaKey();
-        /* The programme's picture planes are shown again per their stored
-         * flags once the planes are built; the flags came with pgmMix. */
+        uint8_t on[PLANE_COUNT];
+        for (int k = 0; k < PLANE_COUNT; k++) on[k] = u->pgmMix.plane[k].on;
+        setPlanes(BUS_PGM, on);
         Live_UpdateSourceBorders();
     }
     *buf = aside;

@@ -72,7 +72,7 @@ void ResetMixcoreState() {
     Format_ResetState();
     FPGA_ResetState();
     GsvResetState();
-    Media_SetPlanes(nullptr);
+    Media_ResetProcessState();
     Keys_ResetState();
     Tbar_ResetState();
     FadeToBlack_ResetState();
