@@ -14,11 +14,7 @@ constexpr uint8_t kTitle = 121, kColor = 125, kHdmi = 134;
 class DisplayCommandTest : public CommandTest {};
 
 TEST_F(DisplayCommandTest, EachLabelSwitchesAndReadsItsOwnTitle) {
-    struct Step {
-        const char *what;
-        std::string request;
-        std::string answer;
-    } steps[] = {
+    Converse({
         {"input 3: any non-zero is on", Request(0, 1, kTitle, 32, 2, 7, 9),
          Answer(0, 1, kTitle, 32, 2, 1, 0)},
         {"the fifth input", Request(0, 2, kTitle, 32, 4, 1), Answer(0, 2, kTitle, 32, 4, 1, 0)},
@@ -35,8 +31,7 @@ TEST_F(DisplayCommandTest, EachLabelSwitchesAndReadsItsOwnTitle) {
         {"read", Request(0, 11, kTitle, 35, 8, 8, 8), Answer(0, 11, kTitle, 35, 8, 1, 0)},
         {"sub 36", Request(0, 12, kTitle, 36), Nak(0, 12, kTitle)},
         {"sub 31", Request(0, 13, kTitle, 31), Nak(0, 13, kTitle)},
-    };
-    for (const Step &s : steps) EXPECT_EQ(Ask(s.request), Answers{s.answer}) << s.what;
+    });
     const UserSetting *u = GetUserSetting();
     EXPECT_EQ(u->titles[2].customOn, 1);
     EXPECT_EQ(u->titles[0].customOn, 0);
@@ -46,11 +41,7 @@ TEST_F(DisplayCommandTest, EachLabelSwitchesAndReadsItsOwnTitle) {
 
 TEST_F(DisplayCommandTest, TheFillColourGoesToTheOutputNamedLast) {
     UserSetting *u = GetUserSetting();
-    struct Step {
-        const char *what;
-        std::string request;
-        std::string answer;
-    } steps[] = {
+    Converse({
         {"output 1's mode makes it current", Request(0, 1, kColor, 1, 1, 9, 9),
          Answer(0, 1, kColor, 1, 1, u->outColorMode[1], 0)},
         {"red 255", Request(0, 2, kColor, 2, 255, 0, 0), Answer(0, 2, kColor, 2, 255, 0, 0)},
@@ -59,26 +50,20 @@ TEST_F(DisplayCommandTest, TheFillColourGoesToTheOutputNamedLast) {
         {"blue 9", Request(0, 5, kColor, 2, 0, 0, 9), Answer(0, 5, kColor, 2, 0, 0, 9)},
         {"its mode", Request(0, 6, kColor, 1, 0), Answer(0, 6, kColor, 1, 0, 2, 0)},
         {"sub 4", Request(0, 7, kColor, 4), Nak(0, 7, kColor)},
-    };
-    for (const Step &s : steps) EXPECT_EQ(Ask(s.request), Answers{s.answer}) << s.what;
+    });
     EXPECT_EQ(u->outColor[1], 255u);
     EXPECT_EQ(u->outColor[0], 9u << 16);
     EXPECT_EQ(u->outColorMode[0], 2);
 }
 
 TEST_F(DisplayCommandTest, HdmiOrDviPerOutput) {
-    struct Step {
-        const char *what;
-        std::string request;
-        std::string answer;
-    } steps[] = {
+    Converse({
         {"output 1 to DVI", Request(0, 1, kHdmi, 10, 1, 0, 3), Answer(0, 1, kHdmi, 10, 1, 0, 3)},
         {"read", Request(0, 2, kHdmi, 11, 1, 9, 9), Answer(0, 2, kHdmi, 11, 1, 0, 0)},
         {"output 0 is still HDMI", Request(0, 3, kHdmi, 11, 0), Answer(0, 3, kHdmi, 11, 0, 1, 0)},
         {"output 2 is ignored", Request(0, 4, kHdmi, 10, 2, 0), Answer(0, 4, kHdmi, 10, 2, 0)},
         {"and reads output 0", Request(0, 5, kHdmi, 11, 5), Answer(0, 5, kHdmi, 11, 5, 1, 0)},
         {"sub 12", Request(0, 6, kHdmi, 12), Nak(0, 6, kHdmi)},
-    };
-    for (const Step &s : steps) EXPECT_EQ(Ask(s.request), Answers{s.answer}) << s.what;
+    });
     EXPECT_EQ(GetUserSetting()->outputPort[1].hdmiMode, 0);
 }

@@ -19,11 +19,9 @@ class IoCommandTest : public CommandTest {
 };
 
 TEST_F(IoCommandTest, InputRecordFieldsAreWrittenAndReadBack) {
-    struct Case {
-        const char *what;
-        std::string request;
-        std::string answer;
-    } cases[] = {
+    Slot(9)->format = 0;
+    const uint16_t input0HTotal = Slot(0)->hTotal;
+    Converse({
         {"format of input 0", Request(0, 1, kIn, 1, 0, 9, 9), Answer(0, 1, kIn, 1, 0, 10, 0)},
         {"h total of slot 5 (b4 & 15)", Request(0, 2, kIn, 2, 0x25, 0x98, 0x08),
          Answer(0, 2, kIn, 2, 0x25, 0x98, 0x08)},
@@ -47,10 +45,7 @@ TEST_F(IoCommandTest, InputRecordFieldsAreWrittenAndReadBack) {
         {"read it", Request(0, 19, kIn, 49, 0, 0, 9), Answer(0, 19, kIn, 49, 0, 7, 0)},
         {"echo", Request(0, 20, kIn, 64, 4, 0x33, 9), Answer(0, 20, kIn, 64, 4, 0x33, 0)},
         {"format of slot 9 as stored", Request(0, 21, kIn, 1, 9), Answer(0, 21, kIn, 1, 9, 0, 0)},
-    };
-    Slot(9)->format = 0;
-    const uint16_t input0HTotal = Slot(0)->hTotal;
-    for (const Case &c : cases) EXPECT_EQ(Ask(c.request), Answers{c.answer}) << c.what;
+    });
     EXPECT_EQ(Slot(5)->hTotal, 2200);
     EXPECT_EQ(Slot(0)->hTotal, input0HTotal) << "not an input";
     EXPECT_EQ(Slot(1)->vTotal, 1125);
@@ -89,11 +84,7 @@ TEST_F(IoCommandTest, TheOutputFormatIsSelectedOnlyWhenItChanges) {
 
 TEST_F(IoCommandTest, ACustomFormatIsBuiltFromItsPartsOrRefused) {
     UserSetting *u = GetUserSetting();
-    struct Step {
-        const char *what;
-        std::string request;
-        std::string answer;
-    } steps[] = {
+    Converse({
         {"a part never sent reads as stored", Request(0, 1, kOut, 23, 1, 9, 9),
          Answer(0, 1, kOut, 23, 1, 0x00, 0x03)},
         {"width 0 is reloaded at once", Request(0, 2, kOut, 22, 0, 0, 0),
@@ -103,6 +94,12 @@ TEST_F(IoCommandTest, ACustomFormatIsBuiltFromItsPartsOrRefused) {
         {"rate 50", Request(0, 5, kOut, 22, 2, 50, 0), Answer(0, 5, kOut, 22, 2, 50, 0)},
         {"part 7 changes nothing", Request(0, 6, kOut, 22, 7, 1, 1), Answer(0, 6, kOut, 22, 7)},
         {"built", Request(0, 7, kOut, 22, 3, 9, 9), Answer(0, 7, kOut, 22, 3, 0, 0)},
+    });
+    EXPECT_EQ(u->output[0].timing.format, 124);
+    EXPECT_EQ(Format_GetCustomTiming()->width, 1280);
+    EXPECT_EQ(Format_GetCustomTiming()->height, 720);
+    EXPECT_EQ(GetViewSetting()->pvwLayer[3].width, 1280) << "laid out for it";
+    Converse({
         {"width 3840", Request(0, 8, kOut, 22, 0, 0x00, 0x0F), Answer(0, 8, kOut, 22, 0, 0, 15)},
         {"height 2160", Request(0, 9, kOut, 22, 1, 0x70, 0x08), Answer(0, 9, kOut, 22, 1, 0x70, 8)},
         {"rate 60", Request(0, 10, kOut, 22, 2, 60, 0), Answer(0, 10, kOut, 22, 2, 60, 0)},
@@ -112,16 +109,7 @@ TEST_F(IoCommandTest, ACustomFormatIsBuiltFromItsPartsOrRefused) {
         {"width 100", Request(0, 13, kOut, 22, 0, 100, 0), Answer(0, 13, kOut, 22, 0, 100, 0)},
         {"too narrow: refused", Request(0, 14, kOut, 22, 3), Answer(0, 14, kOut, 22, 255, 0, 0)},
         {"rate as stored", Request(0, 15, kOut, 23, 2), Answer(0, 15, kOut, 23, 2, 50, 0)},
-    };
-    for (const Step &s : steps) {
-        EXPECT_EQ(Ask(s.request), Answers{s.answer}) << s.what;
-        if (std::string(s.what) == "built") {
-            EXPECT_EQ(u->output[0].timing.format, 124);
-            EXPECT_EQ(Format_GetCustomTiming()->width, 1280);
-            EXPECT_EQ(Format_GetCustomTiming()->height, 720);
-            EXPECT_EQ(GetViewSetting()->pvwLayer[3].width, 1280) << "laid out for it";
-        }
-    }
+    });
     EXPECT_EQ(u->output[0].timing.format, 124);
     EXPECT_EQ(u->customWidth, 1280u) << "a refused build keeps the stored format";
     EXPECT_EQ(u->customHeight, 720u);
@@ -129,11 +117,7 @@ TEST_F(IoCommandTest, ACustomFormatIsBuiltFromItsPartsOrRefused) {
 }
 
 TEST_F(IoCommandTest, TheMultiviewLayoutAndSingleView) {
-    struct Step {
-        const char *what;
-        std::string request;
-        std::string answer;
-    } steps[] = {
+    Converse({
         {"layout 1", Request(0, 1, kOut, 101, 0, 1, 7), Answer(0, 1, kOut, 101, 0, 1, 7)},
         {"read", Request(0, 2, kOut, 102, 9), Answer(0, 2, kOut, 102, 9, 1, 0)},
         {"b5 2 is layout 0", Request(0, 3, kOut, 101, 0, 2), Answer(0, 3, kOut, 101, 0, 2)},
@@ -144,8 +128,7 @@ TEST_F(IoCommandTest, TheMultiviewLayoutAndSingleView) {
         {"unchanged", Request(0, 8, kOut, 104), Answer(0, 8, kOut, 104, 1, 4, 0)},
         {"back to the grid", Request(0, 9, kOut, 103, 0, 9), Answer(0, 9, kOut, 103, 0, 9)},
         {"read", Request(0, 10, kOut, 104), Answer(0, 10, kOut, 104, 0, 4, 0)},
-    };
-    for (const Step &s : steps) EXPECT_EQ(Ask(s.request), Answers{s.answer}) << s.what;
+    });
     EXPECT_EQ(GetUserSetting()->multiviewLayout, 0);
     for (uint8_t sub : {2, 21, 24, 100, 105, 255})
         EXPECT_EQ(Ask(Request(0, 20, kOut, sub)), Answers{Nak(0, 20, kOut)}) << int(sub);

@@ -19,35 +19,25 @@ TEST_F(ViewCommandTest, ViewsAreSavedRecalledAndReportedByTheSystemCommand) {
     ViewSetting *v = GetViewSetting();
     View_ScanFiles();
     v->pvwLayer[0].posX = 111;
-    struct Step {
-        const char *what;
-        std::string request;
-        Answers answers;
-    } steps[] = {
-        {"save view 9", Request(0, 1, kSys, 26, 1, 9, 3), {Answer(0, 1, kSys, 26, 1, 9, 3)}},
-        {"the current view", Request(0, 2, kSys, 25, 7, 7, 7), {Answer(0, 2, kSys, 25, 9, 0, 0)}},
-        {"9 is not empty", Request(0, 3, kSys, 27, 1, 9, 5), {Answer(0, 3, kSys, 27, 1, 9, 0)}},
-        {"8 is", Request(0, 4, kSys, 27, 1, 8, 5), {Answer(0, 4, kSys, 27, 1, 8, 1)}},
-        {"the current one", Request(0, 5, kSys, 27, 0, 0, 5), {Answer(0, 5, kSys, 27, 0, 0, 0)}},
-        {"group 1: views 8..15",
-         Request(0, 6, kSys, 27, 255, 1, 0),
-         {Answer(0, 6, kSys, 27, 255, 1, 2)}},
-        {"b4 7: the request echoed",
-         Request(0, 7, kSys, 27, 7, 1, 9),
-         {Answer(0, 7, kSys, 27, 7, 1, 9)}},
-        {"save b4 2: nothing", Request(0, 8, kSys, 26, 2, 10), {Answer(0, 8, kSys, 26, 2, 10)}},
-        {"recall 8, a missing view", Request(0, 9, kSys, 24, 8), {Answer(0, 9, kSys, 24, 8)}},
-        {"recall with take 40", Request(0, 10, kSys, 36, 40), {Answer(0, 10, kSys, 36, 40)}},
-        {"still view 8", Request(0, 11, kSys, 25), {Answer(0, 11, kSys, 25, 8, 0, 0)}},
-        {"save the current view (8)",
-         Request(0, 12, kSys, 26, 0, 77),
-         {Answer(0, 12, kSys, 26, 0, 77)}},
-        {"now 8 is not empty", Request(0, 13, kSys, 27, 0), {Answer(0, 13, kSys, 27, 0, 0, 0)}},
-    };
-    for (const Step &s : steps) {
-        EXPECT_EQ(Ask(s.request), s.answers) << s.what;
-        if (std::string(s.what) == "save view 9") v->pvwLayer[0].posX = 222;
-    }
+    Converse({{"save view 9", Request(0, 1, kSys, 26, 1, 9, 3), Answer(0, 1, kSys, 26, 1, 9, 3)}});
+    v->pvwLayer[0].posX = 222;
+    Converse({
+        {"the current view", Request(0, 2, kSys, 25, 7, 7, 7), Answer(0, 2, kSys, 25, 9, 0, 0)},
+        {"9 is not empty", Request(0, 3, kSys, 27, 1, 9, 5), Answer(0, 3, kSys, 27, 1, 9, 0)},
+        {"8 is", Request(0, 4, kSys, 27, 1, 8, 5), Answer(0, 4, kSys, 27, 1, 8, 1)},
+        {"the current one", Request(0, 5, kSys, 27, 0, 0, 5), Answer(0, 5, kSys, 27, 0, 0, 0)},
+        {"group 1: views 8..15", Request(0, 6, kSys, 27, 255, 1, 0),
+         Answer(0, 6, kSys, 27, 255, 1, 2)},
+        {"b4 7: the request echoed", Request(0, 7, kSys, 27, 7, 1, 9),
+         Answer(0, 7, kSys, 27, 7, 1, 9)},
+        {"save b4 2: nothing", Request(0, 8, kSys, 26, 2, 10), Answer(0, 8, kSys, 26, 2, 10)},
+        {"recall 8, a missing view", Request(0, 9, kSys, 24, 8), Answer(0, 9, kSys, 24, 8)},
+        {"recall with take 40", Request(0, 10, kSys, 36, 40), Answer(0, 10, kSys, 36, 40)},
+        {"still view 8", Request(0, 11, kSys, 25), Answer(0, 11, kSys, 25, 8, 0, 0)},
+        {"save the current view (8)", Request(0, 12, kSys, 26, 0, 77),
+         Answer(0, 12, kSys, 26, 0, 77)},
+        {"now 8 is not empty", Request(0, 13, kSys, 27, 0), Answer(0, 13, kSys, 27, 0, 0, 0)},
+    });
     EXPECT_EQ(v->pvwLayer[0].posX, 222) << "a missing view leaves the preview";
     const std::string log = NewOutput();
     EXPECT_NE(log.find("set curview=8\r\n"), std::string::npos);
@@ -83,11 +73,7 @@ TEST_F(ViewCommandTest, TheProgrammeSnapshotIsSavedAndLoaded) {
 }
 
 TEST_F(ViewCommandTest, TheViewCycleSettingsAreStoredAndReported) {
-    struct Step {
-        const char *what;
-        std::string request;
-        std::string answer;
-    } steps[] = {
+    Converse({
         {"off by default", Request(0, 1, kCycle, 49, 9, 9, 9), Answer(0, 1, kCycle, 49, 0, 9, 9)},
         {"switched on", Request(0, 2, kCycle, 48, 1, 5, 6), Answer(0, 2, kCycle, 48, 1, 5, 6)},
         {"5 s by default", Request(0, 3, kCycle, 51), Answer(0, 3, kCycle, 51, 0, 0, 5)},
@@ -96,8 +82,7 @@ TEST_F(ViewCommandTest, TheViewCycleSettingsAreStoredAndReported) {
          Answer(0, 5, kCycle, 50, 0x12, 0x34, 0x56)},
         {"sub 52", Request(0, 6, kCycle, 52), Nak(0, 6, kCycle)},
         {"sub 47", Request(0, 7, kCycle, 47), Nak(0, 7, kCycle)},
-    };
-    for (const Step &s : steps) EXPECT_EQ(Ask(s.request), Answers{s.answer}) << s.what;
+    });
     EXPECT_EQ(GetUserSetting()->viewCycleOn, 1);
     EXPECT_EQ(GetUserSetting()->viewCyclePeriod, 0x123456u);
     Ask(Request(0, 8, kCycle, 50, 0, 1, 44));
