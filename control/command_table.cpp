@@ -6,6 +6,7 @@
  */
 #include "control/command_table.h"
 
+#include "control/cmd_audio.h"
 #include "control/cmd_display.h"
 #include "control/cmd_input_output.h"
 #include "control/cmd_media.h"
@@ -44,7 +45,7 @@ constexpr CommandRow kRows[] = {
     {120, WrSwitchSetting},        /* take, cut, T-bar, effect, fade: WrSwitchSetting */
     {121, WrTitleSetting},         /* titles, frame lines */
     {125, WrColorSetting},         /* output fill colour */
-    {129, nullptr},                /* audio mixer, Bluetooth: WrAudioSetting */
+    {129, WrAudioSetting},         /* audio mixer, Bluetooth */
     {132, dispatchNetCommand},     /* network settings: WrNetSetting */
     {133, dispatchNetCommand},     /* network settings: WrNetSetting */
     {134, WrHdmiSetting},          /* HDMI or DVI per output */
