@@ -2,10 +2,12 @@
  * Views, output format and input records end to end: a UDP peer saves a
  * view, edits the preview and recalls the view; selects an output format
  * and reads the windows laid out for it; writes an input's record and
- * reads it back.
+ * reads it back; finds the stored views at power-on and keeps the
+ * programme as view 30; sends a fill colour to the FPGA.
  */
 #include "tests/e2e/e2e_fixture.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -92,4 +94,48 @@ TEST_F(ViewsE2E, AnInputsRecordAnswersBack) {
     EXPECT_EQ(AskAndWait(Request(0, 6, kIn, 15, 0)), Answer(0, 6, kIn, 15, 0, 1, 0));
     EXPECT_EQ(AskAndWait(Request(0, 7, kIn, 1, 0)), Answer(0, 7, kIn, 1, 0, 127, 0))
         << "the format stays detection's";
+}
+
+/* A view file laid out before the start: 816 bytes, the marker at 812. */
+static std::string StoredView() {
+    std::string v(816, '\0');
+    const uint32_t marker = 0x12345678u;
+    memcpy(&v[812], &marker, sizeof marker);
+    return v;
+}
+
+class StoredViewsE2E : public ViewsE2E {
+  protected:
+    StoredViewsE2E() { options_.files.push_back({"/usr/sddata/view7.sav", StoredView()}); }
+};
+
+TEST_F(StoredViewsE2E, PowerOnFindsTheStoredViewsAndTheSnapshotJoinsThem) {
+    EXPECT_EQ(AskAndWait(Request(0, 1, kSys, 27, 1, 7)), Answer(0, 1, kSys, 27, 1, 7, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 2, kSys, 27, 1, 8)), Answer(0, 2, kSys, 27, 1, 8, 1));
+    EXPECT_EQ(AskAndWait(Request(0, 3, kSys, 27, 255, 0)), Answer(0, 3, kSys, 27, 255, 0, 0x80));
+
+    /* The programme as view 30 (group 3, bit 6), then loaded back. */
+    EXPECT_EQ(AskAndWait(Request(0, 4, kSys, 37, 1)), Answer(0, 4, kSys, 37, 1));
+    struct stat st;
+    EXPECT_EQ(stat((sim_.root() + "/usr/sddata/view30.sav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 816);
+    EXPECT_EQ(AskAndWait(Request(0, 5, kSys, 27, 1, 30)), Answer(0, 5, kSys, 27, 1, 30, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 6, kSys, 27, 255, 3)), Answer(0, 6, kSys, 27, 255, 3, 0x40));
+    EXPECT_EQ(AskAndWait(Request(0, 7, kSys, 37, 0)), Answer(0, 7, kSys, 37, 0));
+}
+
+TEST_F(ViewsE2E, TheFillColourOfTheOutputNamedLastReachesTheFpga) {
+    constexpr uint8_t kColor = 125;
+    constexpr unsigned kFillColorReg = 0x07E;
+    /* Output 1 named (mode off), given a colour, then switched to it. */
+    EXPECT_EQ(AskAndWait(Request(0, 1, kColor, 1, 1)), Answer(0, 1, kColor, 1, 1, 0, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 2, kColor, 2, 10, 20, 30)),
+              Answer(0, 2, kColor, 2, 10, 20, 30));
+    EXPECT_EQ(FpgaReg(kFillColorReg), 10u << 22 | 20u << 12 | 30u << 2);
+    EXPECT_EQ(AskAndWait(Request(0, 3, kColor, 0, 1, 2)), Answer(0, 3, kColor, 0, 1, 2));
+    EXPECT_EQ(AskAndWait(Request(0, 4, kColor, 1, 1)), Answer(0, 4, kColor, 1, 1, 2, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 5, kColor, 3)), Answer(0, 5, kColor, 3, 10, 20, 30));
+    /* Output 0 named again: its own colour, none yet. */
+    EXPECT_EQ(AskAndWait(Request(0, 6, kColor, 1, 0)), Answer(0, 6, kColor, 1, 0, 0, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 7, kColor, 3)), Answer(0, 7, kColor, 3, 0, 0, 0));
 }
