@@ -96,9 +96,10 @@ TEST_F(ViewsE2E, AnInputsRecordAnswersBack) {
         << "the format stays detection's";
 }
 
-/* A view file laid out before the start: 816 bytes, the marker at 812. */
-static std::string StoredView() {
-    std::string v(816, '\0');
+/* A view file laid out before the start: 816 bytes of `fill`, the marker
+ * at 812. */
+static std::string StoredView(char fill = '\0') {
+    std::string v(816, fill);
     const uint32_t marker = 0x12345678u;
     memcpy(&v[812], &marker, sizeof marker);
     return v;
@@ -106,13 +107,18 @@ static std::string StoredView() {
 
 class StoredViewsE2E : public ViewsE2E {
   protected:
-    StoredViewsE2E() { options_.files.push_back({"/usr/sddata/view7.sav", StoredView()}); }
+    StoredViewsE2E() {
+        options_.files.push_back({"/usr/sddata/view7.sav", StoredView()});
+        /* Every field at its largest: sources, modes and sizes no window has. */
+        options_.files.push_back({"/usr/sddata/view9.sav", StoredView('\xff')});
+    }
 };
 
 TEST_F(StoredViewsE2E, PowerOnFindsTheStoredViewsAndTheSnapshotJoinsThem) {
     EXPECT_EQ(AskAndWait(Request(0, 1, kSys, 27, 1, 7)), Answer(0, 1, kSys, 27, 1, 7, 0));
     EXPECT_EQ(AskAndWait(Request(0, 2, kSys, 27, 1, 8)), Answer(0, 2, kSys, 27, 1, 8, 1));
     EXPECT_EQ(AskAndWait(Request(0, 3, kSys, 27, 255, 0)), Answer(0, 3, kSys, 27, 255, 0, 0x80));
+    EXPECT_EQ(AskAndWait(Request(0, 8, kSys, 27, 255, 1)), Answer(0, 8, kSys, 27, 255, 1, 0x02));
 
     /* The programme as view 30 (group 3, bit 6), then loaded back. */
     EXPECT_EQ(AskAndWait(Request(0, 4, kSys, 37, 1)), Answer(0, 4, kSys, 37, 1));
@@ -138,4 +144,15 @@ TEST_F(ViewsE2E, TheFillColourOfTheOutputNamedLastReachesTheFpga) {
     /* Output 0 named again: its own colour, none yet. */
     EXPECT_EQ(AskAndWait(Request(0, 6, kColor, 1, 0)), Answer(0, 6, kColor, 1, 0, 0, 0));
     EXPECT_EQ(AskAndWait(Request(0, 7, kColor, 3)), Answer(0, 7, kColor, 3, 0, 0, 0));
+}
+
+TEST_F(StoredViewsE2E, AViewOfOutOfRangeValuesIsRecalledAndTakenWithoutHarm) {
+    /* Direct mode: the recall is applied and taken to the programme. */
+    EXPECT_EQ(AskAndWait(Request(0, 9, 120, 2, 0)), Answer(0, 9, 120, 2, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 1, kSys, 36, 9), 10000), Answer(0, 1, kSys, 36, 9));
+    EXPECT_EQ(AskAndWait(Request(0, 2, kSys, 25)), Answer(0, 2, kSys, 25, 9, 0, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 3, kSys, 37, 1)), Answer(0, 3, kSys, 37, 1));
+    EXPECT_EQ(AskAndWait(Request(0, 4, kSys, 37, 0)), Answer(0, 4, kSys, 37, 0));
+    EXPECT_EQ(AskAndWait(Request(0, 5, kSys, 36, 7), 10000), Answer(0, 5, kSys, 36, 7));
+    EXPECT_TRUE(sim_.Running());
 }
