@@ -45,13 +45,6 @@ std::string Hex(const std::string &bytes) {
     return out;
 }
 
-std::string Field(const std::string &answer, const std::string &key) {
-    size_t p = answer.find(key + "=");
-    if (p == std::string::npos) return "";
-    p += key.size() + 1;
-    return answer.substr(p, answer.find('\n', p) - p);
-}
-
 } // namespace
 
 class CaptionE2E : public PeerE2ETest {
@@ -76,7 +69,7 @@ TEST_F(CaptionE2E, ACaptionFileIsLoadedRowByRowAndSwitchedOnByCommand) {
     for (int r = 0; r < kRows; r++) {
         EXPECT_NE(rows.find("row=" + std::to_string(r) + " units=21 padding=0"), std::string::npos)
             << rows;
-        EXPECT_EQ(Field(sim_.World(mem + " " + std::to_string(r)), "data"),
+        EXPECT_EQ(WorldField(sim_.World(mem + " " + std::to_string(r)), "data"),
                   Hex(bits.substr(r * kRowBytes, kRowBytes)))
             << "row " << r;
     }
