@@ -154,6 +154,7 @@ TEST_F(CaptionTest, ApplyProgramsTheWindowCutToTheOutput) {
         {1920, 100, 504, 30, 0u << 16 | 30}, /* starts at the right edge */
         {2500, 1200, 504, 30, 0},            /* beyond both edges */
     };
+    mediaSetLoaded(MEDIA_TEXT, 1, 4);
     for (const Case &c : cases) {
         CaptionConfig &cfg = *OSD_GetCaptionConfig(1);
         cfg = Sample();
@@ -175,6 +176,7 @@ TEST_F(CaptionTest, ApplyProgramsTheWindowCutToTheOutput) {
     EXPECT_EQ(ValuesOf(LayerAddr(18, 130)), (std::vector<uint32_t>{0, 1, 0})) << "commit";
     EXPECT_TRUE(LayerOn(18));
     EXPECT_FALSE(LayerOn(22)) << "caption 0 untouched";
+    EXPECT_EQ(mediaLoaded(MEDIA_TEXT, 1), MEDIA_NONE) << "a TXT file is loaded in full again";
 
     OSD_DisableCaption(1);
     EXPECT_FALSE(LayerOn(18));
