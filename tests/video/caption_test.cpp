@@ -6,6 +6,7 @@
 #include "tests/video/media_fixture.h"
 
 #include "core/settings.h"
+#include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "sim/sim.h"
@@ -14,9 +15,11 @@
 #include "video/media_text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -268,6 +271,35 @@ TEST_F(CaptionTest, RowsForBothGoToBothPlanesAndBothFiles) {
     EXPECT_EQ(OSD_GetCaptionConfig(1)->bothMarker, 0);
     EXPECT_EQ(OSD_GetCaptionConfig(0)->bothMarker, 255);
     EXPECT_TRUE(MemoryRow(0, 4).empty());
+}
+
+/* While the HDMI service holds the device lock, neither rows from a peer
+ * nor a reload reach the FPGA; they go as soon as it is released. */
+TEST_F(CaptionTest, UploadsWaitForTheDeviceLock) {
+    CaptionConfig &cfg = *OSD_GetCaptionConfig(0);
+    cfg = Sample();
+    cfg.bmpWidth = 504;
+    cfg.bmpHeight = 2;
+    const std::vector<uint8_t> bits = Pattern(2, 63, 5);
+    ASSERT_TRUE(sim_file_write(BitmapPath(0).c_str(), std::string(bits.begin(), bits.end())));
+    const struct {
+        const char *name;
+        void (*upload)(const uint8_t *);
+    } cases[] = {
+        {"rows", [](const uint8_t *b) { OSD_WriteBuffer(0, 0, 0, 504, 2, b, 126); }},
+        {"reload", [](const uint8_t *) { OSD_LoadCaptionBitmap(0); }},
+    };
+    for (const auto &c : cases) {
+        Mark();
+        Sys_LockDeviceAccess();
+        std::thread uploader(c.upload, bits.data());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(Uploads(), 0) << c.name << ": nothing while the lock is held";
+        Sys_UnlockDeviceAccess();
+        uploader.join();
+        EXPECT_EQ(Uploads(), 2) << c.name;
+        ExpectRowsInMemory(0, bits, 63, 2);
+    }
 }
 
 TEST_F(CaptionTest, TheBitmapFileTakesTheRowsAsTheyArriveAndClosesAfterThreeSeconds) {
