@@ -10,7 +10,6 @@
  * payload is then written as a long write of rows: when it starts a new
  * bitmap, the caption's file must hold exactly its rows.
  */
-#include "core/fpga.h"
 #include "core/settings.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/fpga_model.h"
@@ -49,11 +48,7 @@ void checkReload(const CaptionConfig &c, const std::string &bits) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    FuzzBoard_Start();
-    if (!freopen("/dev/null", "w", stdout)) abort();
-    FPGA_Init();
-    atexit(FPGA_ResetState);
-    LoadAllSettings();
+    FuzzBoard_StartEngine();
     return 0;
 }
 
