@@ -61,6 +61,15 @@ CaptionConfig Sample() {
     return c;
 }
 
+/* The sample on caption c, with a bitmap of 504 pixels (63 bytes) by
+ * `rows`. */
+void SampleOf504(uint8_t c, uint16_t rows) {
+    CaptionConfig &cfg = *OSD_GetCaptionConfig(c);
+    cfg = Sample();
+    cfg.bmpWidth = 504;
+    cfg.bmpHeight = rows;
+}
+
 /* Rows of `bytes` bytes each, a pattern that differs per row and caption. */
 std::vector<uint8_t> Pattern(uint32_t rows, uint32_t bytes, uint8_t seed) {
     std::vector<uint8_t> v(rows * bytes);
@@ -276,10 +285,7 @@ TEST_F(CaptionTest, RowsForBothGoToBothPlanesAndBothFiles) {
 /* While the HDMI service holds the device lock, neither rows from a peer
  * nor a reload reach the FPGA; they go as soon as it is released. */
 TEST_F(CaptionTest, UploadsWaitForTheDeviceLock) {
-    CaptionConfig &cfg = *OSD_GetCaptionConfig(0);
-    cfg = Sample();
-    cfg.bmpWidth = 504;
-    cfg.bmpHeight = 2;
+    SampleOf504(0, 2);
     const std::vector<uint8_t> bits = Pattern(2, 63, 5);
     ASSERT_TRUE(sim_file_write(BitmapPath(0).c_str(), std::string(bits.begin(), bits.end())));
     const struct {
@@ -303,10 +309,7 @@ TEST_F(CaptionTest, UploadsWaitForTheDeviceLock) {
 }
 
 TEST_F(CaptionTest, TheBitmapFileTakesTheRowsAsTheyArriveAndClosesAfterThreeSeconds) {
-    CaptionConfig &cfg = *OSD_GetCaptionConfig(0);
-    cfg = Sample();
-    cfg.bmpWidth = 504;
-    cfg.bmpHeight = 6;
+    SampleOf504(0, 6);
     const std::vector<uint8_t> bits = Pattern(7, 63, 1);
     const std::string all(bits.begin(), bits.end());
     OSD_OpenCaptionBitmapFile(0);
