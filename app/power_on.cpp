@@ -16,6 +16,7 @@
 #include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/output_source.h"
+#include "video/picture.h"
 #include "video/views.h"
 
 #include <cstdio>
@@ -55,4 +56,5 @@ void PowerOnSetup() {
     View_RunStartupTakes();
     Multiview_Init();
     View_SaveTempView();
+    Picture_ApplyAll();
 }
