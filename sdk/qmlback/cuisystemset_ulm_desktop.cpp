@@ -246,7 +246,10 @@ void CUiSystemSet_ULM_Desktop::start_upgrade_software(const QString &file, bool 
         logCall(QStringLiteral("start_upgrade_software refused: not a plain file name"));
         return;
     }
-    logCall("start_upgrade_software", {file, online});
+    if (online)
+        logCall("start_upgrade_software", {file, online});
+    else
+        logCall("start_upgrade_software", {file});
     devmodel::set("upgradeStarted", file);
 }
 

@@ -127,7 +127,7 @@ ShellTestCase {
         compare(shell.isUpgrading, data.starts)
         wait(400)
         compare(callsLike("CUiSystemSet_ULM_Desktop::start_upgrade_software"),
-                data.starts ? ["CUiSystemSet_ULM_Desktop::start_upgrade_software(\"A_B_C_D_M1.bin\", false)"] : [])
+                data.starts ? ["CUiSystemSet_ULM_Desktop::start_upgrade_software(\"A_B_C_D_M1.bin\")"] : [])
         if (data.hint !== "")
             compare(item("messageBox").messageText, data.hint)
     }
