@@ -163,6 +163,43 @@ TEST(ControlE2EStart, APortTakenByAnotherProgramEndsStartUpWithStatus2) {
     EXPECT_NE(sim.Log().find("bind: Address already in use"), std::string::npos) << sim.Log();
 }
 
+/* Empty datagrams carry nothing, and sent as fast as the test can send
+ * them they must cost the other peers nothing either: a well-behaved peer
+ * asking one question at a time throughout is answered every time. */
+TEST_F(ControlE2E, AFloodOfEmptyDatagramsLeavesAWellBehavedPeerAnswered) {
+    constexpr int kFlooders = 2, kFloodMs = 2000;
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kFlooders; t++) {
+        threads.emplace_back([&] {
+            UdpPeer p;
+            long n = 0;
+            while (!stop.load(std::memory_order_relaxed)) n += p.Send("") ? 1 : 0;
+            sent += n;
+        });
+    }
+    UdpPeer good;
+    int asked = 0, missed = 0;
+    Clock::time_point t0 = Clock::now();
+    while (MsBetween(t0, Clock::now()) < kFloodMs) {
+        uint8_t seq = uint8_t(++asked);
+        ASSERT_TRUE(good.Send(BoardVersionRequest(9, seq)));
+        std::string want = BoardVersionAnswer(9, seq), got;
+        Clock::time_point asked_at = Clock::now();
+        while (got != want && MsBetween(asked_at, Clock::now()) < 1000) got = good.Recv(1000);
+        if (got != want) missed++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    double secs = MsBetween(t0, Clock::now()) / 1000.0;
+    stop = true;
+    for (std::thread &t : threads) t.join();
+    EXPECT_EQ(missed, 0) << "of " << asked;
+    EXPECT_TRUE(sim_.Running());
+    printf("empty-datagram flood: %.0f k/s for %.1f s; %d questions, %d unanswered\n",
+           double(sent.load()) / secs / 1000.0, secs, asked, missed);
+}
+
 /* Fifty peers flood mixcore with garbage and with valid frames at a bounded
  * rate while one peer asks one question at a time: every one of its
  * questions is answered, and mixcore neither fails nor grows. */
