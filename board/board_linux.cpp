@@ -56,6 +56,9 @@ int board_tcflush(int fd, int queue) {
 FILE *board_fopen(const char *path, const char *mode) {
     return fopen(path, mode);
 }
+FILE *board_fdopen(int fd, const char *mode) {
+    return fdopen(fd, mode);
+}
 int board_fclose(FILE *f) {
     return fclose(f);
 }

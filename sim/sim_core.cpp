@@ -7,9 +7,16 @@
  * the descriptor is a real one (a duplicate of /dev/null) reserved for the
  * model, so it can never collide with a real file's descriptor. Everything
  * else is a real file under the root.
+ *
+ * The board's own reads and writes of files under the root (the shell's
+ * echo, cat and cp, the world's file commands, the fresh board's files)
+ * take regular files only, never through a link in the last component and
+ * never waiting on a FIFO, so nothing planted in the root reaches outside
+ * it or stalls the board.
  */
 #include "board/board.h"
 #include "sim/sim.h"
+#include "sim/sim_internal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -105,12 +112,15 @@ void lay_out_root() {
     for (const char *d : kFreshDirs) make_dirs(g_root + d);
     for (const LaidOutFile &f : kFreshBoard) {
         std::string host = g_root + f.path;
-        if (access(host.c_str(), F_OK) == 0) continue; /* a kept board keeps its state */
+        struct stat st;
+        if (lstat(host.c_str(), &st) == 0) continue; /* a kept board keeps its state */
         make_dirs(host.substr(0, host.rfind('/')));
-        FILE *fp = fopen(host.c_str(), "w");
-        if (fp) {
-            fputs(f.content, fp);
-            fclose(fp);
+        int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        if (fd >= 0) {
+            size_t len = strlen(f.content);
+            if (write(fd, f.content, len) != ssize_t(len))
+                sim_log("board", "cannot lay out %s", f.path);
+            close(fd);
         }
     }
     for (auto fn : resets()) fn();
@@ -184,26 +194,38 @@ std::string sim_host_path(const char *path) {
     return sim_map_path(path, buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+int sim_open_regular(const char *host, int flags, mode_t mode) {
+    int fd = open(host, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 bool sim_file_read(const char *path, std::string *out) {
     std::string host = sim_host_path(path);
-    FILE *f = host.empty() ? nullptr : fopen(host.c_str(), "rb");
-    if (!f) return false;
+    int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDONLY);
+    if (fd < 0) return false;
     out->clear();
     char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    fclose(f);
-    return true;
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) out->append(buf, size_t(n));
+    close(fd);
+    return n == 0;
 }
 
 bool sim_file_write(const char *path, const std::string &data) {
     std::string host = sim_host_path(path);
     if (host.empty()) return false;
     make_dirs(host.substr(0, host.rfind('/')));
-    FILE *f = fopen(host.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
-    return fclose(f) == 0 && ok;
+    int fd = sim_open_regular(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool ok = write(fd, data.data(), data.size()) == ssize_t(data.size());
+    return close(fd) == 0 && ok;
 }
 
 void sim_register_device(const SimDevice *dev) {
@@ -387,6 +409,18 @@ static std::string host_or_empty(const char *path) {
 FILE *board_fopen(const char *path, const char *mode) {
     std::string h = host_or_empty(path);
     return h.empty() ? nullptr : fopen(h.c_str(), mode);
+}
+/* A model's descriptor stands for no file: fclose would drop it behind the
+ * registry's back. */
+FILE *board_fdopen(int fd, const char *mode) {
+    {
+        std::lock_guard<std::mutex> g(g_fd_lock);
+        if (lookup(fd)) {
+            errno = EINVAL;
+            return nullptr;
+        }
+    }
+    return fdopen(fd, mode);
 }
 int board_fclose(FILE *f) {
     return fclose(f);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -47,11 +48,12 @@ int run_echo(const char *command, std::string *) {
     std::string value = trim(c.substr(5, gt - 5));
     std::string path = trim(c.substr(gt + 1));
     std::string host = sim_host_path(path.c_str());
-    FILE *probe = host.empty() ? nullptr : fopen(host.c_str(), "r+");
-    if (!probe) return 1; /* as on the device: the attribute does not exist */
+    int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDWR);
+    if (fd < 0) return 1; /* as on the device: the attribute does not exist */
     /* A sysfs write replaces the whole value ("2" over "255" reads "2"). */
-    bool ok = ftruncate(fileno(probe), 0) == 0 && fputs((value + "\n").c_str(), probe) >= 0;
-    ok = fclose(probe) == 0 && ok;
+    std::string line = value + "\n";
+    bool ok = ftruncate(fd, 0) == 0 && write(fd, line.data(), line.size()) == ssize_t(line.size());
+    ok = close(fd) == 0 && ok;
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);
     return 0;

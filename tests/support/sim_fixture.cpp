@@ -24,6 +24,7 @@
 #include "video/layout.h"
 #include "video/output_format.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -68,6 +69,15 @@ void ResetMixcoreState() {
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+}
+
+HangGuard::HangGuard(unsigned seconds) {
+    signal(SIGALRM, SIG_DFL);
+    alarm(seconds);
+}
+
+HangGuard::~HangGuard() {
+    alarm(0);
 }
 
 void PowerOnWithoutServiceThread() {
