@@ -55,6 +55,11 @@ void Sys_ResetState() {
     s_audio_board_version = 0;
 }
 
+void Sys_MarkPoweredOn() {
+    s_power_state = 1;
+    s_power_on_time = Sys_GetTickMs();
+}
+
 /* Reads one byte of a board-version GPIO; 0 when it cannot be read. */
 static int readVersionGpio(const char *path, const char *fail_msg, char *byte) {
     /* A planted link or FIFO in sysfs's place must not stall start-up. */

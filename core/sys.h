@@ -46,3 +46,6 @@ void Sys_UnlockDeviceAccess();
 
 /* Back to the state of a fresh process (tests). */
 void Sys_ResetState();
+/* The power state as a power-on finishing now leaves it, without running
+ * the sequence (a test board whose devices are already up). */
+void Sys_MarkPoweredOn();

@@ -1,15 +1,42 @@
 /*
  * The board under a fuzz harness: a fresh simulated board in a temporary
  * directory on the virtual clock, removed again at exit.
+ *
+ * A harness uses it in one of two ways:
+ *  - FuzzBoard_Start() in LLVMFuzzerInitialize: the bare board, for a
+ *    harness that sets up only what its parser needs.
+ *  - FuzzBoard_PowerOnOnce() in LLVMFuzzerInitialize, then
+ *    FuzzBoard_ResetInput() first in LLVMFuzzerTestOneInput: mixcore
+ *    started and powered on once per process as on the device, and before
+ *    every input what an input can change put back as it was after that
+ *    power-on. A power-on brings up seven chips and clears their registers;
+ *    doing it per input would cost more than most inputs themselves.
+ *
+ * The root lies in /dev/shm when it can: record saves sync their files and
+ * the directory, which costs nothing on tmpfs.
  */
 #pragma once
 
+#include "control/channels.h"
+#include "control/panel_keys.h"
+#include "control/panel_link.h"
+#include "core/clock_gen.h"
+#include "core/file.h"
+#include "core/fpga.h"
+#include "core/settings.h"
+#include "core/sys.h"
+#include "core/timer.h"
 #include "sim/sim.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <ftw.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 inline char *fuzzBoardRoot() {
     static char root[4096];
@@ -24,12 +51,132 @@ inline void fuzzBoardRemove() {
     nftw(fuzzBoardRoot(), fuzzBoardRemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+inline const char *fuzzBoardTempDir() {
+    struct stat st;
+    if (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    const char *tmp = getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
 /* Aborts when no directory can be made: the harness cannot run without it. */
 inline void FuzzBoard_Start() {
-    const char *tmp = getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/mixcore-fuzz-XXXXXX";
+    std::string templ = std::string(fuzzBoardTempDir()) + "/mixcore-fuzz-XXXXXX";
     snprintf(fuzzBoardRoot(), 4096, "%s", templ.c_str());
     if (!mkdtemp(fuzzBoardRoot())) abort();
     atexit(fuzzBoardRemove);
     sim_start_test(fuzzBoardRoot());
+}
+
+/* What FuzzBoard_ResetInput puts back: the records in memory and the files
+ * of the data directory as the power-on left them. */
+struct FuzzBoardSnapshot {
+    UserSetting user, backup;
+    ViewSetting view, view_buffer;
+    UserPref pref;
+    DevInfo dev;
+    KeyLedSetting leds;
+    std::vector<std::pair<std::string, std::string>> files; /* name, content */
+    uint64_t changes; /* sim_file_changes() when the files were last as above */
+};
+
+inline FuzzBoardSnapshot &fuzzBoardSnapshot() {
+    static FuzzBoardSnapshot s;
+    return s;
+}
+
+inline std::string fuzzBoardDataDir() {
+    return sim_host_path(FILE_DATA_DIR);
+}
+
+inline void fuzzBoardTakeSnapshot() {
+    FuzzBoardSnapshot &s = fuzzBoardSnapshot();
+    s.user = *GetUserSetting();
+    s.backup = *GetUserSettingBackup();
+    s.view = *GetViewSetting();
+    s.view_buffer = *GetViewBuffer();
+    s.pref = *GetUserPref();
+    s.dev = *GetDevInfo();
+    s.leds = *GetKeyLedSetting();
+    s.files.clear();
+    DIR *d = opendir(fuzzBoardDataDir().c_str());
+    if (!d) abort();
+    while (struct dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::string content;
+        if (!sim_file_read((std::string(FILE_DATA_DIR) + e->d_name).c_str(), &content)) abort();
+        s.files.push_back({e->d_name, content});
+    }
+    closedir(d);
+    s.changes = sim_file_changes();
+}
+
+/* Puts the data directory back file by file when an input changed a file:
+ * whatever it saved, removed or replaced there would otherwise be read by
+ * the next one. */
+inline void fuzzBoardRestoreFiles() {
+    FuzzBoardSnapshot &s = fuzzBoardSnapshot();
+    if (sim_file_changes() == s.changes) return;
+    std::string dir = fuzzBoardDataDir();
+    nftw(dir.c_str(), fuzzBoardRemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (mkdir(dir.c_str(), 0755) != 0) abort();
+    for (const auto &f : s.files) {
+        if (!sim_file_write((std::string(FILE_DATA_DIR) + f.first).c_str(), f.second)) abort();
+    }
+    s.changes = sim_file_changes();
+}
+
+/* Runs up to n passes of the service "thread" on the caller's thread
+ * (none while it is stopped); see service_inline.cpp. */
+void FuzzService_RunPasses(uint32_t n);
+
+inline void fuzzBoardCloseDevices() {
+    Clock_ResetState();
+    FPGA_ResetState();
+}
+
+/* Start-up as the device runs it, without the receive threads and the UDP
+ * socket (a harness hands bytes to the channels itself), then power-on.
+ * mixcore's log goes to /dev/null: it would drown the fuzzer's. */
+inline void FuzzBoard_PowerOnOnce() {
+    FuzzBoard_Start();
+    if (!freopen("/dev/null", "w", stdout)) abort();
+    atexit(fuzzBoardCloseDevices);
+    checkBoardVersion();
+    checkAudioBoardVersion();
+    FPGA_Init();
+    File_InitDataDir();
+    initControlChannels();
+    Panel_Init();
+    LoadAllSettings();
+    Panel_InitKeyMap();
+    Sys_PowerOn();
+    fuzzBoardTakeSnapshot();
+}
+
+inline void fuzzBoardRestoreRecords() {
+    const FuzzBoardSnapshot &s = fuzzBoardSnapshot();
+    *GetUserSetting() = s.user;
+    *GetUserSettingBackup() = s.backup;
+    *GetViewSetting() = s.view;
+    *GetViewBuffer() = s.view_buffer;
+    *GetUserPref() = s.pref;
+    *GetDevInfo() = s.dev;
+    *GetKeyLedSetting() = s.leds;
+}
+
+/* Before each input: the board's logs, timers, control channels and the
+ * busy flag cleared, the power on, the records and the data directory as
+ * after the power-on. */
+inline void FuzzBoard_ResetInput() {
+    sim_forget_history();
+    Timer_Reset();
+    Control_ResetState();
+    initControlChannels();
+    Sys_SetBusy(0);
+    /* Switching off changes nothing but the state, so it is put back alone;
+     * an input that switches on again pays for its own power-on. */
+    if (!Sys_IsPowerOn()) Sys_MarkPoweredOn();
+    fuzzBoardRestoreRecords();
+    fuzzBoardRestoreFiles();
 }

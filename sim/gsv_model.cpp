@@ -81,17 +81,28 @@ bool validChip(int c) {
     return c >= 0 && c < GsvModelChipCount;
 }
 
+/* The driven bits of a chip at power-on, worked out once: every chip
+ * leaves reset many times in a test run or a fuzzing run. */
+const uint8_t *powerOnMask() {
+    static uint8_t mask[65536];
+    static bool built = false;
+    if (!built) {
+        for (int r = 0; r < 65536; r++) {
+            if (gsv_model_is_event_reg(uint16_t(r))) mask[r] = 0x33;
+        }
+        /* The PLL calibration reads its end state at once. */
+        mask[0x029C] = 0xFF;
+        built = true;
+    }
+    return mask;
+}
+
 /* The power-on register values of one chip. */
 void powerOn(int c) {
     Chip &ch = g_chips[c];
     memset(ch.ram, 0, sizeof ch.ram);
-    memset(ch.ro_mask, 0, sizeof ch.ro_mask);
+    memcpy(ch.ro_mask, powerOnMask(), sizeof ch.ro_mask);
     memset(ch.ro_val, 0, sizeof ch.ro_val);
-    for (int r = 0; r < 65536; r++) {
-        if (gsv_model_is_event_reg(uint16_t(r))) ch.ro_mask[r] = 0x33;
-    }
-    /* The PLL calibration reads its end state at once. */
-    ch.ro_mask[0x029C] = 0xFF;
     ch.ro_val[0x029C] = 0x20;
     for (GsvModelResetHook fn : resetHooks()) fn(c);
 }

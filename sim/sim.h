@@ -39,6 +39,12 @@ const char *sim_root();
 bool sim_map_path(const char *path, char *out, size_t outlen);
 std::string sim_host_path(const char *path);
 
+/* Changes made to files under the root so far: opens for writing,
+ * creations, removals and renames, by mixcore through the seam and by the
+ * board's shell. A harness that puts files back after each input does so
+ * only when this has moved. */
+uint64_t sim_file_changes();
+
 /* Reads or writes a whole file under the root (board path). */
 bool sim_file_read(const char *path, std::string *out);
 bool sim_file_write(const char *path, const std::string &data);
@@ -137,6 +143,10 @@ uint64_t sim_log_seq(); /* the sequence number the next entry gets */
 uint64_t sim_log_take_seq();
 /* Entries with seq >= since whose model matches (null: all). */
 std::vector<SimLogEntry> sim_log_since(uint64_t since, const char *model = nullptr);
+
+/* Drops the merged log and the shell's history. A long run on one board
+ * (a fuzzer's) would otherwise keep every line it ever made. */
+void sim_forget_history();
 
 /* `fail <target> <fault> [n|on|off]`: sim_fault_hit() consumes one armed
  * operation and answers whether this one fails. */

@@ -18,6 +18,7 @@
 #include "sim/sim.h"
 #include "sim/sim_internal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,16 @@ struct OpenDevice {
 };
 std::mutex g_fd_lock;
 std::map<int, OpenDevice> g_open;
+std::atomic<uint64_t> g_file_changes{0};
+
+/* Counts the calls that may change a file under the root. */
+void noteChange() {
+    g_file_changes.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool writes(int flags) {
+    return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+}
 
 /* Board paths of the files a fresh device has, with their contents. */
 struct LaidOutFile {
@@ -133,25 +144,25 @@ const SimDevice *find_device(const char *path) {
     return nullptr;
 }
 
-/* Board path in normal form ("/a/b"), or false when ".." climbs out. */
+/* Board path in normal form ("/a/b"), or false when ".." climbs out. Built
+ * in place: every file call of mixcore passes through here. */
 bool normalise(const char *path, std::string *out) {
-    std::vector<std::string> parts;
+    out->clear();
     const char *p = path;
     while (*p) {
         while (*p == '/') p++;
         const char *s = p;
         while (*p && *p != '/') p++;
-        std::string part(s, p - s);
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (parts.empty()) return false;
-            parts.pop_back();
+        size_t n = size_t(p - s);
+        if (n == 0 || (n == 1 && s[0] == '.')) continue;
+        if (n == 2 && s[0] == '.' && s[1] == '.') {
+            if (out->empty()) return false;
+            out->erase(out->rfind('/'));
             continue;
         }
-        parts.push_back(part);
+        out->push_back('/');
+        out->append(s, n);
     }
-    out->clear();
-    for (auto &s : parts) *out += "/" + s;
     if (out->empty()) *out = "/";
     return true;
 }
@@ -194,7 +205,12 @@ std::string sim_host_path(const char *path) {
     return sim_map_path(path, buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+uint64_t sim_file_changes() {
+    return g_file_changes.load(std::memory_order_relaxed);
+}
+
 int sim_open_regular(const char *host, int flags, mode_t mode) {
+    if (writes(flags)) noteChange();
     int fd = open(host, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     struct stat st;
@@ -266,6 +282,7 @@ int board_open(const char *path, int flags, mode_t mode) {
         return fd;
     }
     std::string host = g_root + norm;
+    if (writes(flags)) noteChange();
     return open(host.c_str(), flags, mode);
 }
 
@@ -407,6 +424,7 @@ static std::string host_or_empty(const char *path) {
 }
 
 FILE *board_fopen(const char *path, const char *mode) {
+    if (strpbrk(mode, "wa+")) noteChange();
     std::string h = host_or_empty(path);
     return h.empty() ? nullptr : fopen(h.c_str(), mode);
 }
@@ -427,6 +445,7 @@ int board_fclose(FILE *f) {
 }
 
 int board_mkdir(const char *path, mode_t mode) {
+    noteChange();
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : mkdir(h.c_str(), mode);
 }
@@ -449,16 +468,19 @@ int board_access(const char *path, int mode) {
 }
 
 int board_remove(const char *path) {
+    noteChange();
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : remove(h.c_str());
 }
 
 int board_rename(const char *from, const char *to) {
+    noteChange();
     std::string a = host_or_empty(from), b = host_or_empty(to);
     return a.empty() || b.empty() ? -1 : rename(a.c_str(), b.c_str());
 }
 
 int board_mkfifo(const char *path, mode_t mode) {
+    noteChange();
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : mkfifo(h.c_str(), mode);
 }

@@ -27,6 +27,14 @@ uint64_t g_dropped = 0;
 
 std::mutex g_fault_lock;
 std::map<std::string, int> g_faults; /* "target fault" -> remaining (-1 for ever) */
+/* g_faults.size(), readable without the lock: a device call with no fault
+ * armed (nearly all of them) asks nothing more. */
+std::atomic<size_t> g_fault_count{0};
+
+/* Under g_fault_lock, after every change of g_faults. */
+void faultsChanged() {
+    g_fault_count.store(g_faults.size(), std::memory_order_relaxed);
+}
 
 } // namespace
 
@@ -34,6 +42,11 @@ void sim_log_reset() {
     std::lock_guard<std::mutex> g(g_log_lock);
     g_log.clear();
     g_dropped = 0;
+}
+
+void sim_forget_history() {
+    sim_log_reset();
+    sim_shell_reset();
 }
 
 uint64_t sim_log(const char *model, const char *fmt, ...) {
@@ -77,17 +90,21 @@ void sim_fault_arm(const char *target, const char *fault, int count) {
     } else {
         g_faults[key] = count;
     }
+    faultsChanged();
 }
 
 bool sim_fault_hit(const char *target, const char *fault) {
+    if (g_fault_count.load(std::memory_order_relaxed) == 0) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     auto it = g_faults.find(std::string(target) + " " + fault);
     if (it == g_faults.end()) return false;
     if (it->second > 0 && --it->second == 0) g_faults.erase(it);
+    faultsChanged();
     return true;
 }
 
 bool sim_fault_hit_prefix(const char *target, const char *text) {
+    if (g_fault_count.load(std::memory_order_relaxed) == 0) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     std::string t = std::string(target) + " ";
     for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
@@ -95,18 +112,21 @@ bool sim_fault_hit_prefix(const char *target, const char *text) {
         std::string prefix = it->first.substr(t.size());
         if (strncmp(text, prefix.c_str(), prefix.size()) != 0) continue;
         if (it->second > 0 && --it->second == 0) g_faults.erase(it);
+        faultsChanged();
         return true;
     }
     return false;
 }
 
 bool sim_fault_hit_param(const char *target, const char *fault, long long *param) {
+    if (g_fault_count.load(std::memory_order_relaxed) == 0) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     std::string head = std::string(target) + " " + fault + " ";
     for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
         if (it->first.compare(0, head.size(), head) != 0) continue;
         if (!sim_parse_num(it->first.substr(head.size()), param)) continue;
         if (it->second > 0 && --it->second == 0) g_faults.erase(it);
+        faultsChanged();
         return true;
     }
     return false;
@@ -115,6 +135,7 @@ bool sim_fault_hit_param(const char *target, const char *fault, long long *param
 void sim_fault_clear_all() {
     std::lock_guard<std::mutex> g(g_fault_lock);
     g_faults.clear();
+    faultsChanged();
 }
 
 std::string sim_fault_list() {

@@ -50,9 +50,12 @@ int run_echo(const char *command, std::string *) {
     std::string host = sim_host_path(path.c_str());
     int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDWR);
     if (fd < 0) return 1; /* as on the device: the attribute does not exist */
-    /* A sysfs write replaces the whole value ("2" over "255" reads "2"). */
+    /* A sysfs write replaces the whole value ("2" over "255" reads "2"). Cut
+     * after writing, not before: a file cut to nothing gives its page back
+     * only to take a new one, many times a power-on. */
     std::string line = value + "\n";
-    bool ok = ftruncate(fd, 0) == 0 && write(fd, line.data(), line.size()) == ssize_t(line.size());
+    bool ok = pwrite(fd, line.data(), line.size(), 0) == ssize_t(line.size()) &&
+              ftruncate(fd, off_t(line.size())) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);

@@ -16,7 +16,6 @@ cmake -S . -B "$build" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMIXCORE_SANITIZE=address,undefined \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DMIXCORE_FUZZ=ON -DMIXCORE_BUILD_TESTS=OFF -DMIXCORE_BUILD_BENCH=OFF -DMIXCORE_BUILD_UI=OFF \
     >/dev/null
 cmake --build "$build" --target fuzzers -j "${FUZZ_JOBS:-8}"
