@@ -10,7 +10,12 @@
  *    started and powered on once per process as on the device, and before
  *    every input what an input can change put back as it was after that
  *    power-on. A power-on brings up seven chips and clears their registers;
- *    doing it per input would cost more than most inputs themselves.
+ *    doing it per input would cost more than most inputs themselves. A
+ *    harness that brings its own records or files uses the parts:
+ *    FuzzBoard_ResetRuntime() and FuzzBoard_SetDataFiles().
+ *
+ * The HDMI service thread never runs under a harness (service_inline.cpp);
+ * FuzzService_RunPasses() runs its passes on the input's thread.
  *
  * The root lies in /dev/shm when it can: record saves sync their files and
  * the directory, which costs nothing on tmpfs.
@@ -68,6 +73,9 @@ inline void FuzzBoard_Start() {
     sim_start_test(fuzzBoardRoot());
 }
 
+/* Files of the data directory: name, content. */
+using FuzzBoardFiles = std::vector<std::pair<std::string, std::string>>;
+
 /* What FuzzBoard_ResetInput puts back: the records in memory and the files
  * of the data directory as the power-on left them. */
 struct FuzzBoardSnapshot {
@@ -76,8 +84,9 @@ struct FuzzBoardSnapshot {
     UserPref pref;
     DevInfo dev;
     KeyLedSetting leds;
-    std::vector<std::pair<std::string, std::string>> files; /* name, content */
-    uint64_t changes; /* sim_file_changes() when the files were last as above */
+    FuzzBoardFiles files;
+    uint64_t changes; /* sim_file_changes() when the directory held `files` */
+    bool replaced;    /* FuzzBoard_SetDataFiles put other files there */
 };
 
 inline FuzzBoardSnapshot &fuzzBoardSnapshot() {
@@ -109,21 +118,35 @@ inline void fuzzBoardTakeSnapshot() {
     }
     closedir(d);
     s.changes = sim_file_changes();
+    s.replaced = false;
 }
 
-/* Puts the data directory back file by file when an input changed a file:
- * whatever it saved, removed or replaced there would otherwise be read by
- * the next one. */
-inline void fuzzBoardRestoreFiles() {
-    FuzzBoardSnapshot &s = fuzzBoardSnapshot();
-    if (sim_file_changes() == s.changes) return;
+/* The data directory holds exactly `files` and nothing else. */
+inline void fuzzBoardWriteDataDir(const FuzzBoardFiles &files) {
     std::string dir = fuzzBoardDataDir();
     nftw(dir.c_str(), fuzzBoardRemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     if (mkdir(dir.c_str(), 0755) != 0) abort();
-    for (const auto &f : s.files) {
+    for (const auto &f : files) {
         if (!sim_file_write((std::string(FILE_DATA_DIR) + f.first).c_str(), f.second)) abort();
     }
+}
+
+/* For a harness whose input is the files themselves: the data directory
+ * holds exactly `files` (a later FuzzBoard_ResetInput puts the power-on's
+ * files back). */
+inline void FuzzBoard_SetDataFiles(const FuzzBoardFiles &files) {
+    fuzzBoardWriteDataDir(files);
+    fuzzBoardSnapshot().replaced = true;
+}
+
+/* Puts the data directory back when an input changed a file there: what it
+ * saved, removed or replaced would otherwise be read by the next one. */
+inline void fuzzBoardRestoreFiles() {
+    FuzzBoardSnapshot &s = fuzzBoardSnapshot();
+    if (sim_file_changes() == s.changes && !s.replaced) return;
+    fuzzBoardWriteDataDir(s.files);
     s.changes = sim_file_changes();
+    s.replaced = false;
 }
 
 /* Runs up to n passes of the service "thread" on the caller's thread
@@ -146,6 +169,7 @@ inline void FuzzBoard_PowerOnOnce() {
     checkAudioBoardVersion();
     FPGA_Init();
     File_InitDataDir();
+    sim_count_file_changes(FILE_DATA_DIR);
     initControlChannels();
     Panel_Init();
     LoadAllSettings();
@@ -165,10 +189,10 @@ inline void fuzzBoardRestoreRecords() {
     *GetKeyLedSetting() = s.leds;
 }
 
-/* Before each input: the board's logs, timers, control channels and the
- * busy flag cleared, the power on, the records and the data directory as
- * after the power-on. */
-inline void FuzzBoard_ResetInput() {
+/* Before each input, the part that leaves records and files alone: the
+ * board's logs, timers, control channels and the busy flag cleared, and the
+ * power on. */
+inline void FuzzBoard_ResetRuntime() {
     sim_forget_history();
     Timer_Reset();
     Control_ResetState();
@@ -177,6 +201,12 @@ inline void FuzzBoard_ResetInput() {
     /* Switching off changes nothing but the state, so it is put back alone;
      * an input that switches on again pays for its own power-on. */
     if (!Sys_IsPowerOn()) Sys_MarkPoweredOn();
+}
+
+/* Before each input: FuzzBoard_ResetRuntime, then the records and the data
+ * directory as after the power-on. */
+inline void FuzzBoard_ResetInput() {
+    FuzzBoard_ResetRuntime();
     fuzzBoardRestoreRecords();
     fuzzBoardRestoreFiles();
 }

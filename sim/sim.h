@@ -39,11 +39,13 @@ const char *sim_root();
 bool sim_map_path(const char *path, char *out, size_t outlen);
 std::string sim_host_path(const char *path);
 
-/* Changes made to files under the root so far: opens for writing,
- * creations, removals and renames, by mixcore through the seam and by the
- * board's shell. A harness that puts files back after each input does so
- * only when this has moved. */
+/* Changes mixcore made so far to files under the counted prefix (a board
+ * path, "/" until set): opens for writing, creations, removals and renames
+ * through the seam, and the board shell's writes on its behalf (not the
+ * board's own helpers below). A harness that puts files back after each
+ * input does so only when this has moved. */
 uint64_t sim_file_changes();
+void sim_count_file_changes(const char *prefix);
 
 /* Reads or writes a whole file under the root (board path). */
 bool sim_file_read(const char *path, std::string *out);

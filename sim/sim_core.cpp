@@ -59,11 +59,7 @@ struct OpenDevice {
 std::mutex g_fd_lock;
 std::map<int, OpenDevice> g_open;
 std::atomic<uint64_t> g_file_changes{0};
-
-/* Counts the calls that may change a file under the root. */
-void noteChange() {
-    g_file_changes.fetch_add(1, std::memory_order_relaxed);
-}
+std::string g_change_prefix = "/"; /* under g_fd_lock */
 
 bool writes(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
@@ -183,6 +179,7 @@ void sim_set_root_and_lay_out(const char *root, bool wipe) {
     if (r[0] != '/' && getcwd(buf, sizeof buf)) r = std::string(buf) + "/" + r;
     while (r.size() > 1 && r.back() == '/') r.pop_back();
     g_root = r;
+    sim_count_file_changes("/");
     if (wipe) nftw(g_root.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     lay_out_root();
 }
@@ -209,8 +206,21 @@ uint64_t sim_file_changes() {
     return g_file_changes.load(std::memory_order_relaxed);
 }
 
+void sim_count_file_changes(const char *prefix) {
+    std::lock_guard<std::mutex> g(g_fd_lock);
+    g_change_prefix = prefix;
+}
+
+void sim_note_file_change(const char *path) {
+    if (!path) return;
+    {
+        std::lock_guard<std::mutex> g(g_fd_lock);
+        if (strncmp(path, g_change_prefix.c_str(), g_change_prefix.size()) != 0) return;
+    }
+    g_file_changes.fetch_add(1, std::memory_order_relaxed);
+}
+
 int sim_open_regular(const char *host, int flags, mode_t mode) {
-    if (writes(flags)) noteChange();
     int fd = open(host, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     struct stat st;
@@ -282,7 +292,7 @@ int board_open(const char *path, int flags, mode_t mode) {
         return fd;
     }
     std::string host = g_root + norm;
-    if (writes(flags)) noteChange();
+    if (writes(flags)) sim_note_file_change(path);
     return open(host.c_str(), flags, mode);
 }
 
@@ -424,7 +434,7 @@ static std::string host_or_empty(const char *path) {
 }
 
 FILE *board_fopen(const char *path, const char *mode) {
-    if (strpbrk(mode, "wa+")) noteChange();
+    if (strpbrk(mode, "wa+")) sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? nullptr : fopen(h.c_str(), mode);
 }
@@ -445,7 +455,7 @@ int board_fclose(FILE *f) {
 }
 
 int board_mkdir(const char *path, mode_t mode) {
-    noteChange();
+    sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : mkdir(h.c_str(), mode);
 }
@@ -468,19 +478,20 @@ int board_access(const char *path, int mode) {
 }
 
 int board_remove(const char *path) {
-    noteChange();
+    sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : remove(h.c_str());
 }
 
 int board_rename(const char *from, const char *to) {
-    noteChange();
+    sim_note_file_change(from);
+    sim_note_file_change(to);
     std::string a = host_or_empty(from), b = host_or_empty(to);
     return a.empty() || b.empty() ? -1 : rename(a.c_str(), b.c_str());
 }
 
 int board_mkfifo(const char *path, mode_t mode) {
-    noteChange();
+    sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : mkfifo(h.c_str(), mode);
 }

@@ -9,6 +9,9 @@
 /* open(2) of a host path that takes a regular file only: no link in the
  * last component, no wait on a FIFO. -1 otherwise. */
 int sim_open_regular(const char *host, int flags, mode_t mode = 0);
+/* Counts a change of mixcore's to the file at a board path, when it lies
+ * under the counted prefix (sim_file_changes). */
+void sim_note_file_change(const char *path);
 
 void sim_set_root_and_lay_out(const char *root, bool wipe);
 void sim_clock_start(bool virtual_clock, uint32_t start_tick_ms, bool shift_real);

@@ -48,6 +48,7 @@ int run_echo(const char *command, std::string *) {
     std::string value = trim(c.substr(5, gt - 5));
     std::string path = trim(c.substr(gt + 1));
     std::string host = sim_host_path(path.c_str());
+    sim_note_file_change(path.c_str());
     int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDWR);
     if (fd < 0) return 1; /* as on the device: the attribute does not exist */
     /* A sysfs write replaces the whole value ("2" over "255" reads "2"). Cut
@@ -74,6 +75,7 @@ int run_cp(const char *command, std::string *) {
     std::string from = trim(args.substr(0, sp)), to = trim(args.substr(sp + 1));
     std::string data;
     if (!sim_file_read(from.c_str(), &data)) return 1;
+    sim_note_file_change(to.c_str());
     return sim_file_write(to.c_str(), data) ? 0 : 1;
 }
 

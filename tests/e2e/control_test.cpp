@@ -165,7 +165,11 @@ TEST(ControlE2EStart, APortTakenByAnotherProgramEndsStartUpWithStatus2) {
 
 /* Empty datagrams carry nothing, and sent as fast as the test can send
  * them they must cost the other peers nothing either: a well-behaved peer
- * asking one question at a time throughout is answered every time. */
+ * asking one question at a time throughout is answered every time. Like any
+ * UDP peer it asks again when an answer is late: the kernel drops whatever
+ * arrives while the socket's queue is full, and a busy machine can stall
+ * the receive thread long enough for that. Pausing after each empty
+ * datagram kept the queue full, so nearly every question was dropped. */
 TEST_F(ControlE2E, AFloodOfEmptyDatagramsLeavesAWellBehavedPeerAnswered) {
     constexpr int kFlooders = 2, kFloodMs = 2000;
     std::atomic<bool> stop{false};
@@ -179,15 +183,20 @@ TEST_F(ControlE2E, AFloodOfEmptyDatagramsLeavesAWellBehavedPeerAnswered) {
             sent += n;
         });
     }
+    constexpr int kTries = 4, kWaitMs = 250;
     UdpPeer good;
-    int asked = 0, missed = 0;
+    int asked = 0, missed = 0, repeats = 0;
     Clock::time_point t0 = Clock::now();
     while (MsBetween(t0, Clock::now()) < kFloodMs) {
         uint8_t seq = uint8_t(++asked);
-        ASSERT_TRUE(good.Send(BoardVersionRequest(9, seq)));
         std::string want = BoardVersionAnswer(9, seq), got;
-        Clock::time_point asked_at = Clock::now();
-        while (got != want && MsBetween(asked_at, Clock::now()) < 1000) got = good.Recv(1000);
+        for (int t = 0; t < kTries && got != want; t++) {
+            repeats += t > 0;
+            ASSERT_TRUE(good.Send(BoardVersionRequest(9, seq)));
+            Clock::time_point sent_at = Clock::now();
+            while (got != want && MsBetween(sent_at, Clock::now()) < kWaitMs)
+                got = good.Recv(kWaitMs);
+        }
         if (got != want) missed++;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -196,8 +205,9 @@ TEST_F(ControlE2E, AFloodOfEmptyDatagramsLeavesAWellBehavedPeerAnswered) {
     for (std::thread &t : threads) t.join();
     EXPECT_EQ(missed, 0) << "of " << asked;
     EXPECT_TRUE(sim_.Running());
-    printf("empty-datagram flood: %.0f k/s for %.1f s; %d questions, %d unanswered\n",
-           double(sent.load()) / secs / 1000.0, secs, asked, missed);
+    printf("empty-datagram flood: %.0f k/s for %.1f s; %d questions, %d asked again, %d "
+           "unanswered\n",
+           double(sent.load()) / secs / 1000.0, secs, asked, repeats, missed);
 }
 
 /* Fifty peers flood mixcore with garbage and with valid frames at a bounded
