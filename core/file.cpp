@@ -11,6 +11,8 @@
  * start would fall back to factory defaults. The bytes go to "<name>.tmp"
  * in the same directory, which is synced, renamed over the name (an atomic
  * replacement) and then the directory is synced so the rename itself lasts.
+ * It is written straight to its descriptor: the record is one buffer
+ * already, and a stream would only copy it.
  *
  * The data directory is open to anything that can write a file there, so no
  * open follows a link in the last component of its path or waits: a link
@@ -208,13 +210,21 @@ static void syncParentDir(const char *path) {
 /* A fresh temporary: whatever sat at its name (a crashed write's leftover,
  * a planted link) is removed first, and the exclusive create refuses
  * anything that appears there in between. */
-static FILE *createTemporary(const char *tmp) {
+static int createTemporary(const char *tmp) {
     board_remove(tmp);
-    int fd = board_open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    if (fd < 0) return nullptr;
-    FILE *f = board_fdopen(fd, "w");
-    if (!f) board_close(fd);
-    return f;
+    return board_open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+}
+
+/* All n bytes, as one write or several. */
+static bool writeAll(int fd, const void *buf, uint32_t n) {
+    const uint8_t *p = static_cast<const uint8_t *>(buf);
+    while (n > 0) {
+        ssize_t w = board_write(fd, p, n);
+        if (w <= 0) return false;
+        p += w;
+        n -= uint32_t(w);
+    }
+    return true;
 }
 
 int File_WriteData(const char *name, const void *buf, uint32_t n) {
@@ -223,14 +233,14 @@ int File_WriteData(const char *name, const void *buf, uint32_t n) {
         printf("open file %s fail\r\n", name);
         return 0;
     }
-    FILE *f = createTemporary(tmp);
-    if (!f) {
+    int fd = createTemporary(tmp);
+    if (fd < 0) {
         printf("open file %s error\n", path);
         printf("open file %s fail\r\n", name);
         return 0;
     }
-    bool ok = fwrite(buf, 1, n, f) == n && fflush(f) == 0 && board_fsync(fileno(f)) == 0;
-    ok = board_fclose(f) == 0 && ok;
+    bool ok = writeAll(fd, buf, n) && board_fsync(fd) == 0;
+    ok = board_close(fd) == 0 && ok;
     /* The rename replaces the name itself, a link or a FIFO there included. */
     ok = ok && board_rename(tmp, path) == 0;
     if (!ok) {

@@ -32,10 +32,14 @@
 #include "core/sys.h"
 #include "core/timer.h"
 #include "sim/sim.h"
+#include "video/format.h"
+#include "video/input_detect.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <ftw.h>
 #include <string>
 #include <sys/stat.h>
@@ -121,13 +125,26 @@ inline void fuzzBoardTakeSnapshot() {
     s.replaced = false;
 }
 
-/* The data directory holds exactly `files` and nothing else. */
+/* The data directory holds exactly `files` and nothing else. Files that
+ * stay are rewritten in place: creating and removing files is what costs
+ * most here. */
 inline void fuzzBoardWriteDataDir(const FuzzBoardFiles &files) {
-    std::string dir = fuzzBoardDataDir();
-    nftw(dir.c_str(), fuzzBoardRemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    if (mkdir(dir.c_str(), 0755) != 0) abort();
+    std::string dir = fuzzBoardDataDir() + "/";
+    DIR *d = opendir(dir.c_str());
+    if (!d) abort();
+    while (struct dirent *e = readdir(d)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        bool named = false;
+        for (const auto &f : files) named = named || f.first == e->d_name;
+        if (!named || e->d_type != DT_REG)
+            nftw((dir + e->d_name).c_str(), fuzzBoardRemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    closedir(d);
     for (const auto &f : files) {
-        if (!sim_file_write((std::string(FILE_DATA_DIR) + f.first).c_str(), f.second)) abort();
+        int fd = open((dir + f.first).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+        if (fd < 0) abort();
+        if (write(fd, f.second.data(), f.second.size()) != ssize_t(f.second.size())) abort();
+        close(fd);
     }
 }
 
@@ -190,14 +207,19 @@ inline void fuzzBoardRestoreRecords() {
 }
 
 /* Before each input, the part that leaves records and files alone: the
- * board's logs, timers, control channels and the busy flag cleared, and the
- * power on. */
+ * board's logs, timers, control channels, the busy flag, the custom timing
+ * and the input detection back as a power-on leaves them, and the power on.
+ * The few values the engine keeps beside the records (the current PIP code,
+ * the output's VIC, the multiview geometry) carry over, as they do from one
+ * frame to the next on the device. */
 inline void FuzzBoard_ResetRuntime() {
     sim_forget_history();
     Timer_Reset();
     Control_ResetState();
     initControlChannels();
     Sys_SetBusy(0);
+    Format_ResetState();
+    Input_ResetState();
     /* Switching off changes nothing but the state, so it is put back alone;
      * an input that switches on again pays for its own power-on. */
     if (!Sys_IsPowerOn()) Sys_MarkPoweredOn();

@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzBoard_ResetInput();
-    Input_ResetState();
     GsvInit();
     for (size_t i = 0; i + 5 <= size; i += 5) {
         int chip = (data[i] & 7) % GsvModelChipCount;
