@@ -23,9 +23,10 @@
 #include <sys/types.h>
 #include <termios.h>
 
-/* Brings the board up before main does anything else (the simulated board
- * lays out its root, opens its serial lines and its world socket here). */
-void board_init();
+/* Brings the board up before main does anything else, with the program's
+ * arguments (the simulated board reads its own there, lays out its root,
+ * opens its serial lines and its world socket; the device has none). */
+void board_init(int argc, char **argv);
 
 /* Files and device nodes. */
 int board_open(const char *path, int flags, mode_t mode = 0);

@@ -9,7 +9,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-void board_init() {}
+void board_init(int, char **) {}
 
 int board_open(const char *path, int flags, mode_t mode) {
     return open(path, flags, mode);

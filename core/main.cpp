@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-int main() {
+int main(int argc, char **argv) {
     /* Log lines end in "\r\n": line buffering puts each out whole, and
      * nothing is left in a buffer when the crash handler re-raises. */
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    board_init();
+    board_init(argc, argv);
     Crash_Install();
     Sys_Init();
     Sys_PowerOn();

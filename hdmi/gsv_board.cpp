@@ -11,6 +11,7 @@
 #include "hdmi/av_pool.h"
 #include "hdmi/gsv_api.h"
 #include "hdmi/gsv_bridge.h"
+#include "hdmi/gsv_event.h"
 #include "hdmi/gsv_route.h"
 
 #include <cstring>
@@ -51,6 +52,7 @@ void GsvResetState() {
     s_cur_input = 0;
     s_cur_output = 0;
     GsvBridgeResetState();
+    GsvEventResetState();
     AvKernelResetState();
     AvUapiResetState();
 }

@@ -1,11 +1,24 @@
 /*
  * The board's event policy. The outputs always work with full sink
  * capabilities (every transmitter reset asks for the defaults), so the
- * sink EDID is read only when that policy is changed.
+ * sink EDID is read only when the test switch changes that policy.
  */
 #include "hdmi/gsv_event.h"
 
+#include "hdmi/av_edid.h"
+#include "hdmi/av_edid_sink.h"
 #include "hdmi/av_pool.h"
+
+static uint8_t s_read_sink_edid;
+
+void GsvSetSinkEdidRead(uint8_t on) {
+    s_read_sink_edid = on ? 1 : 0;
+}
+
+void GsvEventResetState() {
+    s_read_sink_edid = 0;
+    AvEdidSinkResetState();
+}
 
 AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2) {
     (void)arg1;
@@ -19,19 +32,19 @@ AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2)
          * once the output settings and the port actions are built. */
         break;
     case AvEventTxStatusReset:
-        if (port->TxStatus) port->TxStatus->UseDefaultCaps = 1;
+        if (port->TxStatus) port->TxStatus->UseDefaultCaps = s_read_sink_edid ? 0 : 1;
         break;
     case AvEventRxEdidMissing:
-        /* The input EDID is composed and written here (EdidState then 5)
-         * once the EDID composer is built; until then it stays unwritten. */
+        /* The main thread may mark the EDID unwritten at any time. */
+        if (port->RxStatus && __atomic_load_n(&port->RxStatus->EdidState, __ATOMIC_RELAXED) != 5) {
+            GsvGenerateRxEdid(port);
+            __atomic_store_n(&port->RxStatus->EdidState, 5u, __ATOMIC_RELAXED);
+        }
         break;
     case AvEventTxDefaultEdid:
         if (port->TxStatus) port->TxStatus->SinkCaps = 0xFFFFFFFFu;
         break;
-    case AvEventTxSinkEdid:
-        /* The sink EDID is read and decoded here once the EDID handling is
-         * built. */
-        break;
+    case AvEventTxSinkEdid: GsvReadTxEdid(port); break;
     default: break;
     }
     return AvOk;

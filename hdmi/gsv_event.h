@@ -21,5 +21,12 @@ enum AvEvent : uint32_t {
     AvEventTxSinkEdid = 15, /* a new or changed sink EDID */
 };
 
+/* The test switch: 1 makes every transmitter reset leave UseDefaultCaps
+ * at 0, so the outputs read and decode their sinks' EDIDs; 0 (the board's
+ * policy) keeps the default capabilities. */
+void GsvSetSinkEdidRead(uint8_t on);
+/* The policy and the sink EDID path back to their start (tests). */
+void GsvEventResetState();
+
 /* AvOk for ids 0..15, AvNotFound for any other. */
 AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2);

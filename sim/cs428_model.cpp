@@ -112,7 +112,10 @@ const SimDevice kCs428 = {
 void register_cs428() {
     sim_register_device(&kCs428);
     sim_register_reset(reset);
-    sim_register_world("gain", world_gain);
+    sim_register_world(
+        "gain", world_gain,
+        "gain: the analog gain device's open descriptors, channel gains and requests");
+    sim_register_faults("cs428", "open | ioctl");
 }
 SIM_REGISTER(register_cs428);
 

@@ -135,11 +135,6 @@ uint32_t crc32(const uint8_t *p, size_t n) {
     return c ^ 0xFFFFFFFFu;
 }
 
-uint32_t tick_at(uint64_t us) {
-    uint64_t now = sim_now_us();
-    return sim_tick_ms() - uint32_t(now / 1000 - std::min(us, now) / 1000);
-}
-
 int fault(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 int fault(const char *fmt, ...) {
     char buf[512];
@@ -231,8 +226,8 @@ void settle(uint64_t now) {
         g_m.trans_running = false;
         g_m.reg[kTransStatus] |= kDone;
         if (g_m.trans_toggle) g_m.reg[kTransStatus] ^= kPingPong;
-        sim_log("fpga", "transition end at tick %u, ping-pong %u%s", tick_at(g_m.trans_end_us),
-                (g_m.reg[kTransStatus] & kPingPong) ? 1u : 0u,
+        sim_log("fpga", "transition end at tick %u, ping-pong %u%s",
+                sim_tick_at_us(g_m.trans_end_us), (g_m.reg[kTransStatus] & kPingPong) ? 1u : 0u,
                 g_m.trans_toggle ? "" : " (kept: fault)");
     }
     if (g_m.manual != Manual::Off &&
@@ -243,8 +238,11 @@ void settle(uint64_t now) {
 
 void start_transition(uint64_t now) {
     if (g_m.trans_running) {
-        sim_log("fpga", "take start ignored: a transition is running until tick %u",
-                tick_at(g_m.trans_end_us));
+        if (g_m.trans_end_us == UINT64_MAX)
+            sim_log("fpga", "take start ignored: a transition is running and never ends");
+        else
+            sim_log("fpga", "take start ignored: a transition is running until tick %u",
+                    sim_tick_at_us(g_m.trans_end_us));
         return;
     }
     uint64_t frames = take_frames();
@@ -266,7 +264,8 @@ void start_transition(uint64_t now) {
         sim_log("fpga", "transition start, effect %u: never ends", g_m.reg[kEffect]);
     else
         sim_log("fpga", "transition start, effect %u, %llu frames at %.3f Hz: ends at tick %u",
-                g_m.reg[kEffect], (unsigned long long)frames, g_m.rate, tick_at(g_m.trans_end_us));
+                g_m.reg[kEffect], (unsigned long long)frames, g_m.rate,
+                sim_tick_at_us(g_m.trans_end_us));
 }
 
 void transition_control(uint32_t old, uint32_t now_value, uint64_t now) {
@@ -625,6 +624,8 @@ const SimDevice kSpiDevice = {"/dev/spidev1.0", nullptr, spi_open, spi_close, nu
 void register_fpga() {
     sim_register_device(&kSpiDevice);
     sim_register_reset(fresh_board);
+    sim_register_faults("spi", "open | setup | transfer");
+    sim_register_faults("fpga", "pingpong | done-late <ms>");
 }
 SIM_REGISTER(register_fpga);
 
@@ -770,4 +771,26 @@ bool fpga_model_osd(int window, FpgaOsdBitmap *out) {
     *out = g_m.osd[window].done;
     out->loading = g_m.osd[window].loading;
     return true;
+}
+
+int fpga_osd_width(const FpgaOsdBitmap &b) {
+    return int(b.size >> 16);
+}
+
+int fpga_osd_height(const FpgaOsdBitmap &b) {
+    return int(b.size & 0xFFFF);
+}
+
+static size_t osd_row_words(const FpgaOsdBitmap &b) {
+    return (size_t(fpga_osd_width(b)) + 31) / 32;
+}
+
+size_t fpga_osd_expected_words(const FpgaOsdBitmap &b) {
+    return osd_row_words(b) * size_t(fpga_osd_height(b));
+}
+
+bool fpga_osd_pixel(const FpgaOsdBitmap &b, int x, int y) {
+    if (x < 0 || y < 0 || x >= fpga_osd_width(b) || y >= fpga_osd_height(b)) return false;
+    const size_t k = size_t(y) * osd_row_words(b) + size_t(x) / 32;
+    return k < b.words.size() && (b.words[k] >> (x % 32) & 1);
 }

@@ -115,3 +115,11 @@ struct FpgaOsdBitmap {
 };
 /* Window 1..16; false for any other number. */
 bool fpga_model_osd(int window, FpgaOsdBitmap *out);
+/* The bitmap as the FPGA shows it: width and height from the size
+ * register, each row whole words (width rounded up to 32 pixels), pixel x
+ * in bit x % 32 of its word. Pixels beyond the words received read 0. */
+int fpga_osd_width(const FpgaOsdBitmap &b);
+int fpga_osd_height(const FpgaOsdBitmap &b);
+bool fpga_osd_pixel(const FpgaOsdBitmap &b, int x, int y);
+/* Words a complete bitmap of that size has. */
+size_t fpga_osd_expected_words(const FpgaOsdBitmap &b);

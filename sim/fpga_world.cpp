@@ -88,11 +88,33 @@ std::string fpga_mem(const std::vector<std::string> &a, std::string *out) {
     return "";
 }
 
+/* A binary PBM of the window's last bitmap at a board path: any picture
+ * viewer opens it (set pixels black). */
+std::string fpga_osd_pbm(const FpgaOsdBitmap &b, const std::string &path, std::string *out) {
+    const int w = fpga_osd_width(b), h = fpga_osd_height(b);
+    std::string pbm = "P4\n" + std::to_string(w) + " " + std::to_string(h) + "\n";
+    for (int y = 0; y < h; y++) {
+        for (int x0 = 0; x0 < w; x0 += 8) {
+            uint8_t byte = 0;
+            for (int k = 0; k < 8; k++)
+                if (fpga_osd_pixel(b, x0 + k, y)) byte |= uint8_t(0x80 >> k);
+            pbm += char(byte);
+        }
+    }
+    if (!sim_file_write(path.c_str(), pbm)) return "cannot write " + path;
+    *out += "file=" + sim_host_path(path.c_str()) + "\nwidth=" + std::to_string(w) +
+            "\nheight=" + std::to_string(h) + "\nwords=" + std::to_string(b.words.size()) +
+            "\nexpected=" + std::to_string(fpga_osd_expected_words(b)) + "\n";
+    return "";
+}
+
 std::string fpga_osd(const std::vector<std::string> &a, std::string *out) {
     long long w;
     FpgaOsdBitmap b;
-    if (a.size() != 3 || !num(a[2], 1, 16, &w) || !fpga_model_osd(int(w), &b))
-        return "usage: fpga osd <1-16>";
+    if ((a.size() != 3 && !(a.size() == 5 && a[3] == "pbm")) || !num(a[2], 1, 16, &w) ||
+        !fpga_model_osd(int(w), &b))
+        return "usage: fpga osd <1-16> [pbm <path>]";
+    if (a.size() == 5) return fpga_osd_pbm(b, a[4], out);
     *out += "loading=" + std::to_string(b.loading) + "\n";
     *out += "bitmaps=" + std::to_string(b.frozen) + "\n";
     *out += "pos=" + hex(b.pos, 8) + "\nsize=" + hex(b.size, 8) + "\n";
@@ -196,7 +218,8 @@ std::string world_fpga(const std::vector<std::string> &a, std::string *out) {
     }
     return "usage: fpga rd <a> | wr <a> <v> | dump <a> <b> | log [since <seq>] [reads on|off] | "
            "take frames|now|<ms>|never | busy <layer|all> <n|always|off> | "
-           "version <v> [after <n>] | rate [auto|<hz>] | mem [<sel> <page> [<row>]] | osd <w> | "
+           "version <v> [after <n>] | rate [auto|<hz>] | mem [<sel> <page> [<row>]] | osd <w> [pbm "
+           "<path>] | "
            "info";
 }
 
@@ -213,8 +236,17 @@ std::string world_meter(const std::vector<std::string> &a, std::string *out) {
 }
 
 void register_fpga_world() {
-    sim_register_world("fpga", world_fpga);
-    sim_register_world("meter", world_meter);
+    sim_register_world("fpga", world_fpga,
+                       "fpga rd <a> | wr <a> <v> | dump <a> <b>: registers\n"
+                       "fpga log [since <seq>] [reads on|off]: register writes (and reads)\n"
+                       "fpga take frames|now|<ms>|never: how long a transition runs\n"
+                       "fpga busy <layer|all> <n|always|off>: layers that report busy\n"
+                       "fpga version <v> [after <n> [<not-ready value>]]: the version register\n"
+                       "fpga rate [auto|<hz>]: the frame rate\n"
+                       "fpga mem [<sel> <page> [<row>]] | osd <1-16> [pbm <board path>] | info: "
+                       "picture memory, overlay bitmaps (or one as a PBM file), the SPI link");
+    sim_register_world("meter", world_meter,
+                       "meter <1-11|all> <left 0-255> <right 0-255>: set the audio level meters");
 }
 SIM_REGISTER(register_fpga_world);
 

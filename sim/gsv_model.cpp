@@ -444,8 +444,13 @@ void registerModel() {
     for (const SimDevice &d : kNodes) sim_register_device(&d);
     sim_register_reset(boardReset);
     sim_register_file_watch("/sys/class/gpio/gpio", onGpio);
-    sim_register_world("chip", worldChip);
-    sim_register_world("gsv", worldGsv);
+    sim_register_world("chip", worldChip,
+                       "chip <0-6> rd <page> <reg> [<n>] | wr <page> <reg> <v> | dump <page> | "
+                       "log [since <seq>]: an HDMI chip's registers and its log");
+    sim_register_world("gsv", worldGsv,
+                       "gsv show | strict on|off | reads on|off: the HDMI bridge's opens, "
+                       "selection, reset lines and counts");
+    sim_register_faults("gsv", "open gsv<0-2> | nak <chip> | short <chip>");
 }
 SIM_REGISTER(registerModel);
 

@@ -116,7 +116,9 @@ std::string world_clock(const std::vector<std::string> &a, std::string *out) {
 void register_clock() {
     sim_register_device(&kClockDevice);
     sim_register_reset(clock_reset);
-    sim_register_world("clock", world_clock);
+    sim_register_world("clock", world_clock,
+                       "clock: the clock generator's opens and every frequency request");
+    sim_register_faults("idt", "open | write");
 }
 SIM_REGISTER(register_clock);
 

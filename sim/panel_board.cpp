@@ -49,11 +49,29 @@ void reset() {
     panel_model_reset();
 }
 
+const struct {
+    const char *noun, *usage;
+} kNouns[] = {
+    {"key", "key <raw 0-255> [<hold ms>|down|up|long]: press a panel key (released after "
+            "100 ms or the hold time)"},
+    {"fader", "fader <ch 0-15> <v>: a fader or ADC channel's value (10 bits, 1024 at the top)"},
+    {"enc", "enc <0-1> <a> <v>: an encoder event"},
+    {"tbar", "tbar grab | <pos 0-1024> [<ms>] | release: the T-bar (a sweep moves every 10 ms)"},
+    {"take", "take auto|cut|apply: the panel's take frames"},
+    {"panel", "panel show | leds | rx [clear] | image: the controller's state, LED table, "
+              "mixcore's answers, update image\n"
+              "panel mode normal|silent [off]|drop <k>|corrupt <k> [digit]|delay <ms>: "
+              "how it answers\n"
+              "panel set type <v>|version <v>|adc <ch> <v>|calib ok|fail: what it answers\n"
+              "panel send <text> | send T|F <b2> <b3> <b4> <b5> <b6> | composite [<state> "
+              "[<step> [<key> [<len>]]]]: frames from the panel's side"},
+};
+
 void register_panel() {
     sim_register_reset(reset);
     sim_register_pump(panel_model_pump);
-    for (const char *noun : {"key", "fader", "enc", "tbar", "take", "panel"})
-        sim_register_world(noun, world);
+    for (const auto &n : kNouns) sim_register_world(n.noun, world, n.usage);
+    sim_register_faults("panel", "noanswer | query");
 }
 SIM_REGISTER(register_panel);
 

@@ -25,8 +25,11 @@
 
 /* The running simulator: root from MIXCORE_SIM_ROOT (default "simroot"
  * below the working directory), real clock, ptys, world socket, board
- * thread. Called by board_init(). */
-void sim_start_running();
+ * thread, and a clean stop on SIGINT and SIGTERM. Called by board_init()
+ * with the program's arguments; --help prints the usage and exits, any
+ * other argument is refused. A set-up failure is reported on standard
+ * error and ends the program. */
+void sim_start_running(int argc = 0, char **argv = nullptr);
 
 /* Unit tests: a fresh board in `root` (emptied first), virtual clock starting
  * at start_tick_ms, serial lines as in-process models, no threads. The world
@@ -101,6 +104,8 @@ int sim_shell_run(const char *command, std::string *out);
 bool sim_clock_is_virtual();
 uint64_t sim_now_us();  /* board time in microseconds since the board started */
 uint32_t sim_tick_ms(); /* what Sys_GetTickMs returns now */
+/* What Sys_GetTickMs returns at board time `us`, past or future. */
+uint32_t sim_tick_at_us(uint64_t us);
 /* Virtual clock: let time pass (runs due events and the pump). */
 void sim_advance_us(uint64_t us);
 /* Virtual clock: the tick reads `tick` now (time itself does not move). */
@@ -151,7 +156,10 @@ std::vector<SimLogEntry> sim_log_since(uint64_t since, const char *model = nullp
 void sim_forget_history();
 
 /* `fail <target> <fault> [n|on|off]`: sim_fault_hit() consumes one armed
- * operation and answers whether this one fails. */
+ * operation and answers whether this one fails. A model names its target
+ * and the faults it knows (`faults`, for `fail list`: "open | ioctl") with
+ * sim_register_faults; the world refuses any other target. */
+void sim_register_faults(const char *target, const char *faults);
 void sim_fault_arm(const char *target, const char *fault, int count /* -1 on, 0 off */);
 bool sim_fault_hit(const char *target, const char *fault);
 /* As sim_fault_hit, for faults named by a prefix of `text` ("shell ifconfig"). */
@@ -164,9 +172,12 @@ void sim_fault_clear_all();
 /* ---- World control --------------------------------------------------- */
 
 /* A handler for one noun. argv[0] is the noun. It appends "key=value"
- * lines to *out and returns an empty string for ok or the error text. */
+ * lines to *out and returns an empty string for ok or the error text.
+ * `usage` is what `help` shows for the noun: its forms, starting with the
+ * noun, and a few words on each ("gpio <n> [0|1]: read or set a level");
+ * several lines are separated by '\n'. */
 using SimWorldHandler = std::string (*)(const std::vector<std::string> &argv, std::string *out);
-void sim_register_world(const char *noun, SimWorldHandler fn);
+void sim_register_world(const char *noun, SimWorldHandler fn, const char *usage = nullptr);
 /* Runs one request line as the socket would and returns the whole answer
  * ("key=value" lines, then "ok ..." or "err ..."). */
 std::string sim_world_command(const std::string &line);

@@ -89,6 +89,10 @@ uint32_t sim_tick_ms() {
     return uint32_t(tick64_ms());
 }
 
+uint32_t sim_tick_at_us(uint64_t us) {
+    return uint32_t(g_tick_base_ms + us / 1000u);
+}
+
 void sim_schedule(uint64_t at_us, void (*fn)(void *), void *arg) {
     std::lock_guard<std::mutex> g(g_event_lock);
     g_events.push_back({at_us, g_event_order++, fn, arg});

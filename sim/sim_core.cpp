@@ -100,37 +100,36 @@ const LaidOutFile kFreshBoard[] = {
 const char *const kFreshDirs[] = {"/usr/sddata", "/tmp", "/dev", "/.board", "/system/lib/modules"};
 
 bool make_dirs(const std::string &host_path) {
-    std::string cur;
-    for (size_t i = 0; i <= host_path.size(); i++) {
-        if (i == host_path.size() || (host_path[i] == '/' && i > 0)) {
-            cur = host_path.substr(0, i);
-            if (mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    }
-    return true;
+    std::string err;
+    return sim_make_dirs(host_path, &err);
 }
 
 int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
     return remove(path);
 }
 
-void lay_out_root() {
-    make_dirs(g_root);
-    for (const char *d : kFreshDirs) make_dirs(g_root + d);
+bool lay_out_root(std::string *err) {
+    if (!sim_make_dirs(g_root, err)) return false;
+    for (const char *d : kFreshDirs) {
+        if (!sim_make_dirs(g_root + d, err)) return false;
+    }
     for (const LaidOutFile &f : kFreshBoard) {
         std::string host = g_root + f.path;
         struct stat st;
         if (lstat(host.c_str(), &st) == 0) continue; /* a kept board keeps its state */
-        make_dirs(host.substr(0, host.rfind('/')));
+        if (!sim_make_dirs(host.substr(0, host.rfind('/')), err)) return false;
+        /* Never through a link planted at the name. */
         int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-        if (fd >= 0) {
-            size_t len = strlen(f.content);
-            if (write(fd, f.content, len) != ssize_t(len))
-                sim_log("board", "cannot lay out %s", f.path);
-            close(fd);
+        size_t len = strlen(f.content);
+        bool ok = fd >= 0 && write(fd, f.content, len) == ssize_t(len);
+        if (fd >= 0 && close(fd) != 0) ok = false;
+        if (!ok) {
+            *err = "cannot write " + host + ": " + strerror(errno);
+            return false;
         }
     }
     for (auto fn : resets()) fn();
+    return true;
 }
 
 const SimDevice *find_device(const char *path) {
@@ -172,16 +171,38 @@ OpenDevice *lookup(int fd) {
 
 /* ---- Root ------------------------------------------------------------ */
 
-void sim_set_root_and_lay_out(const char *root, bool wipe) {
+bool sim_make_dirs(const std::string &host_path, std::string *err) {
+    for (size_t i = 1; i <= host_path.size(); i++) {
+        if (i < host_path.size() && host_path[i] != '/') continue;
+        std::string cur = host_path.substr(0, i);
+        if (mkdir(cur.c_str(), 0755) == 0) continue;
+        int e = errno;
+        struct stat st;
+        if (e == EEXIST && stat(cur.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        *err = "cannot make the folder " + cur + ": " + strerror(e == EEXIST ? ENOTDIR : e);
+        return false;
+    }
+    return true;
+}
+
+std::string sim_absolute_root(const char *root) {
     char buf[4096];
-    std::string r = root;
+    std::string r = root ? root : "";
     if (r.empty()) r = "simroot";
     if (r[0] != '/' && getcwd(buf, sizeof buf)) r = std::string(buf) + "/" + r;
     while (r.size() > 1 && r.back() == '/') r.pop_back();
-    g_root = r;
+    return r;
+}
+
+bool sim_set_root_and_lay_out(const char *root, bool wipe, std::string *err) {
+    g_root = sim_absolute_root(root);
     sim_count_file_changes("/");
     if (wipe) nftw(g_root.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
-    lay_out_root();
+    std::string why;
+    bool ok = lay_out_root(&why);
+    if (!ok && err) *err = why;
+    if (!ok && !err) fprintf(stderr, "sim: %s\n", why.c_str());
+    return ok;
 }
 
 const char *sim_root() {

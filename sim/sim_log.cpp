@@ -36,6 +36,13 @@ void faultsChanged() {
     g_fault_count.store(g_faults.size(), std::memory_order_relaxed);
 }
 
+/* target -> the faults it knows, as `fail list` shows them. Filled at
+ * static initialisation, read-only afterwards. */
+std::map<std::string, std::string> &fault_targets() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+
 } // namespace
 
 void sim_log_reset() {
@@ -138,9 +145,24 @@ void sim_fault_clear_all() {
     faultsChanged();
 }
 
+void sim_register_faults(const char *target, const char *faults) {
+    fault_targets()[target] = faults;
+}
+
+bool sim_fault_target_known(const std::string &target) {
+    return fault_targets().count(target) != 0;
+}
+
+std::string sim_fault_targets() {
+    std::string names;
+    for (auto &kv : fault_targets()) names += (names.empty() ? "" : ", ") + kv.first;
+    return names;
+}
+
 std::string sim_fault_list() {
     std::lock_guard<std::mutex> g(g_fault_lock);
     std::string out;
+    for (auto &kv : fault_targets()) out += "target=" + kv.first + " " + kv.second + "\n";
     for (auto &kv : g_faults) {
         out +=
             "fault=" + kv.first + " " + (kv.second < 0 ? "on" : std::to_string(kv.second)) + "\n";

@@ -4,14 +4,18 @@
  *
  * In the running simulator each line is a real pseudo-terminal: the slave is
  * linked at <root>/dev/ttyS8, so mixcore's termios code runs unchanged, and
- * the model attached to the line talks on the master. A test that links its
- * own pty there first keeps the line for itself. The board holds one slave
- * descriptor open, never read, so the master never sees a hang-up.
+ * the model attached to the line talks on the master. A test or panel-tool
+ * that linked and claimed its own pty there first keeps the line for itself
+ * (line_claim.h); any other link found there is stale, left by a run that
+ * was killed, and is replaced: the pty it names may by now be somebody's
+ * terminal. The board holds one slave descriptor open, never read, so the
+ * master never sees a hang-up.
  *
  * In unit tests the lines are in-process devices: what mixcore writes goes
  * straight to the model, and what the model sends waits in a queue that
  * mixcore's reads take.
  */
+#include "sim/line_claim.h"
 #include "sim/sim.h"
 #include "sim/sim_internal.h"
 
@@ -50,26 +54,57 @@ Line *line_by_name(const char *name) {
     return nullptr;
 }
 
-bool open_pty(Line &l) {
-    std::string link = sim_host_path(l.path);
-    struct stat st;
-    if (lstat(link.c_str(), &st) == 0) {
-        /* Already linked: a test owns this line (or a stale link of a previous
-         * run, which we replace when it no longer leads to a pty). */
-        if (S_ISLNK(st.st_mode) && access(link.c_str(), F_OK) == 0) {
-            sim_log("serial", "%s: keeping the line linked by someone else", l.name);
-            return true;
-        }
-        unlink(link.c_str());
+/* Keeps a claimed link, or clears the way for the board's own pty. */
+bool check_link(Line &l, const std::string &link, bool *keep, std::string *err) {
+    *keep = false;
+    char target[256];
+    ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n < 0) {
+        if (errno == ENOENT) return true;
+        *err = "cannot use " + link + ": " +
+               (errno == EINVAL ? "it is not a link; remove it" : strerror(errno));
+        return false;
     }
+    target[n] = 0;
+    LineClaim who;
+    if (line_claim_live(link.c_str(), target, &who)) {
+        fprintf(stderr, "sim: %s: keeping the line that %s (pid %d) linked to %s\n", l.name,
+                who.name.c_str(), who.pid, target);
+        sim_log("serial", "%s: keeping the line that %s (pid %d) linked to %s", l.name,
+                who.name.c_str(), who.pid, target);
+        *keep = true;
+        return true;
+    }
+    int before = sim_owner_left_before(link.c_str(), target);
+    std::string whose = before > 0 ? "left by mixcore-sim pid " + std::to_string(before)
+                                   : std::string("claimed by no running program");
+    fprintf(stderr, "sim: %s: replacing the stale link to %s (%s)\n", l.name, target,
+            whose.c_str());
+    sim_log("serial", "%s: replacing the stale link to %s (%s)", l.name, target, whose.c_str());
+    if (unlink(link.c_str()) != 0 && errno != ENOENT) {
+        *err = "cannot remove the stale link " + link + ": " + strerror(errno);
+        return false;
+    }
+    unlink((link + ".owner").c_str());
+    return true;
+}
+
+bool open_pty(Line &l, std::string *err) {
+    std::string link = sim_host_path(l.path);
+    bool keep;
+    if (!check_link(l, link, &keep, err)) return false;
+    if (keep) return true;
     int m = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m < 0 || grantpt(m) != 0 || unlockpt(m) != 0) {
+        *err = std::string("cannot open a pseudo-terminal for ") + l.name + ": " + strerror(errno);
         if (m >= 0) close(m);
         return false;
     }
     const char *slave = ptsname(m);
     int s = slave ? open(slave, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
     if (s < 0) {
+        *err = std::string("cannot open the pseudo-terminal ") + (slave ? slave : "?") + ": " +
+               strerror(errno);
         close(m);
         return false;
     }
@@ -79,10 +114,12 @@ bool open_pty(Line &l) {
         tcsetattr(s, TCSANOW, &t);
     }
     if (symlink(slave, link.c_str()) != 0) {
+        *err = "cannot link " + link + " to " + slave + ": " + strerror(errno);
         close(s);
         close(m);
         return false;
     }
+    sim_owner_made(link.c_str(), slave);
     fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
     l.master = m;
     l.slave_keep = s;
@@ -156,17 +193,21 @@ void sim_register_serial_model(const SimSerialModel *m) {
     if (Line *l = line_by_name(m->line)) l->model = m;
 }
 
-void sim_serial_start(bool ptys) {
+bool sim_serial_start(bool ptys, std::string *err) {
     g_in_process = !ptys;
     for (Line &l : g_lines) {
         std::lock_guard<std::mutex> g(l.lock);
         l.to_mixcore.clear();
         memset(&l.attrs, 0, sizeof l.attrs);
     }
-    if (!ptys) return;
+    if (!ptys) return true;
     for (Line &l : g_lines) {
-        if (!open_pty(l)) sim_log("serial", "%s: no pseudo-terminal: %s", l.name, strerror(errno));
+        std::string why;
+        if (open_pty(l, &why)) continue;
+        if (err) *err = why;
+        return false;
     }
+    return true;
 }
 
 void sim_serial_send(const char *line, const void *data, size_t len) {

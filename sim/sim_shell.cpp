@@ -4,6 +4,9 @@
  * models that watch those files); cat and cp work on files under the root;
  * models add their own commands (insmod, ifconfig, ...). Anything else is
  * logged and refused with status 127, as a missing program would be.
+ *
+ * The history that `shell log` shows keeps the newest commands only: mixcore
+ * runs a fan echo every few seconds for as long as it runs.
  */
 #include "board/board.h"
 #include "sim/sim.h"
@@ -11,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -30,8 +34,10 @@ std::vector<Handler> &handlers() {
     return v;
 }
 
+const size_t kHistoryCap = 1000;
 std::mutex g_lock;
-std::string g_history;
+std::deque<std::string> g_history;
+uint64_t g_history_dropped = 0;
 std::map<FILE *, std::pair<char *, int>> g_streams; /* stream -> (buffer, status) */
 
 std::string trim(const std::string &s) {
@@ -104,7 +110,12 @@ int sim_shell_run(const char *command, std::string *out) {
     int status = best ? best->fn(command, out) : 127;
     {
         std::lock_guard<std::mutex> g(g_lock);
-        g_history += "cmd=" + std::string(command) + " status=" + std::to_string(status) + "\n";
+        if (g_history.size() >= kHistoryCap) {
+            g_history.pop_front();
+            g_history_dropped++;
+        }
+        g_history.push_back("cmd=" + std::string(command) + " status=" + std::to_string(status) +
+                            "\n");
     }
     sim_log("shell", "%s -> %d%s", command, status, best ? "" : " (refused)");
     return status;
@@ -112,12 +123,16 @@ int sim_shell_run(const char *command, std::string *out) {
 
 std::string sim_shell_log() {
     std::lock_guard<std::mutex> g(g_lock);
-    return g_history;
+    std::string out;
+    if (g_history_dropped) out = "dropped=" + std::to_string(g_history_dropped) + "\n";
+    for (const std::string &line : g_history) out += line;
+    return out;
 }
 
 void sim_shell_reset() {
     std::lock_guard<std::mutex> g(g_lock);
     g_history.clear();
+    g_history_dropped = 0;
 }
 
 /* Exit statuses in the form system() and pclose() give them. */

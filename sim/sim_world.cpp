@@ -6,6 +6,10 @@
  * "ok seq=<n>", the log position after it. Tests and people use the same
  * socket; unit tests call sim_world_command() directly.
  *
+ * Each noun is registered by the model it belongs to, with its usage, and
+ * `help` lists them from that registry: a new noun documents itself where
+ * it is registered and nowhere else.
+ *
  * The board thread polls the socket, its clients and the serial masters,
  * and runs scheduled model events on time.
  */
@@ -26,8 +30,12 @@
 
 namespace {
 
-std::map<std::string, SimWorldHandler> &nouns() {
-    static std::map<std::string, SimWorldHandler> m;
+struct Noun {
+    SimWorldHandler fn;
+    const char *usage;
+};
+std::map<std::string, Noun> &nouns() {
+    static std::map<std::string, Noun> m;
     return m;
 }
 std::mutex g_world_lock; /* one request at a time, whoever sends it */
@@ -116,12 +124,18 @@ std::string world_time(const std::vector<std::string> &, std::string *out) {
     return "";
 }
 
+const char kFailUsage[] = "fail <target> <fault> [<n>|on|off]: arm a fault for n operations, "
+                          "until off, or switch it off\n"
+                          "fail list: the targets with their faults, then the armed faults";
+
 std::string world_fail(const std::vector<std::string> &a, std::string *out) {
     if (a.size() == 2 && a[1] == "list") {
         *out += sim_fault_list();
         return "";
     }
     if (a.size() < 3) return "usage: fail <target> <fault> [<n>|on|off] | fail list";
+    if (!sim_fault_target_known(a[1]))
+        return "no fault target " + a[1] + " (targets: " + sim_fault_targets() + ")";
     /* The last word is the count when it reads as one ("3", "on", "off");
      * every word between the target and the count names the fault, so a
      * fault may take arguments of its own ("gsv nak 3 on"). */
@@ -148,13 +162,36 @@ std::string world_fail(const std::vector<std::string> &a, std::string *out) {
     return "";
 }
 
+/* Every noun with its usage, or one noun's. */
+std::string world_help(const std::vector<std::string> &a, std::string *out) {
+    if (a.size() > 2) return "usage: help [<noun>]";
+    if (a.size() == 2 && !nouns().count(a[1])) return "unknown noun " + a[1];
+    for (const auto &kv : nouns()) {
+        if (a.size() == 2 && kv.first != a[1]) continue;
+        std::string usage = kv.second.usage ? kv.second.usage : kv.first + ": no usage given";
+        size_t start = 0;
+        while (start <= usage.size()) {
+            size_t nl = usage.find('\n', start);
+            if (nl == std::string::npos) nl = usage.size();
+            *out += "usage=" + usage.substr(start, nl - start) + "\n";
+            start = nl + 1;
+        }
+    }
+    return "";
+}
+
 void register_board_nouns() {
-    sim_register_world("gpio", world_gpio);
-    sim_register_world("file", world_file);
-    sim_register_world("shell", world_shell);
-    sim_register_world("log", world_log);
-    sim_register_world("time", world_time);
-    sim_register_world("fail", world_fail);
+    sim_register_world("gpio", world_gpio, "gpio <n> [0|1]: read or set a GPIO level");
+    sim_register_world("file", world_file,
+                       "file <board path> [<text>]: read a file under the root, or write one line");
+    sim_register_world("shell", world_shell, "shell log: the shell commands mixcore ran");
+    sim_register_world("log", world_log,
+                       "log [since <seq>] [<model>]: the board's merged log (entry=seq tick model "
+                       "text)");
+    sim_register_world("time", world_time, "time: the board tick (ms) and microseconds");
+    sim_register_world("fail", world_fail, kFailUsage);
+    sim_register_world("help", world_help, "help [<noun>]: every noun with its usage, or one");
+    sim_register_faults("shell", "<command prefix>: popen gives no stream");
 }
 SIM_REGISTER(register_board_nouns);
 
@@ -181,7 +218,6 @@ void serve_client(Client &c) {
         std::string line = c.pending.substr(0, nl);
         c.pending.erase(0, nl + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
         std::string answer = sim_world_command(line);
         const char *p = answer.data();
         size_t left = answer.size();
@@ -233,8 +269,8 @@ void *board_thread(void *) {
 
 } // namespace
 
-void sim_register_world(const char *noun, SimWorldHandler fn) {
-    nouns()[noun] = fn;
+void sim_register_world(const char *noun, SimWorldHandler fn, const char *usage) {
+    nouns()[noun] = {fn, usage};
 }
 
 bool sim_parse_num(const std::string &s, long long *v) {
@@ -251,21 +287,22 @@ bool sim_parse_num(const std::string &s, long long *v) {
 std::string sim_world_command(const std::string &line) {
     std::lock_guard<std::mutex> g(g_world_lock);
     std::vector<std::string> words = split_words(line);
-    if (words.empty()) return "err empty request\n";
+    if (words.empty()) return "err empty request (help lists the nouns)\n";
     auto it = nouns().find(words[0]);
-    if (it == nouns().end()) return "err unknown noun " + words[0] + "\n";
+    if (it == nouns().end()) return "err unknown noun " + words[0] + " (help lists them)\n";
     uint64_t before = sim_log_seq();
     std::string out;
-    std::string err = it->second(words, &out);
+    std::string err = it->second.fn(words, &out);
     if (!err.empty()) return out + "err " + err + "\n";
     uint64_t after = sim_log_seq();
     if (after != before) return out + "ok seq=" + std::to_string(after) + "\n";
     return out + "ok\n";
 }
 
-void sim_world_start_socket() {
+bool sim_world_open_socket(std::string *err) {
     std::string path = std::string(sim_root()) + "/world.sock";
-    unlink(path.c_str());
+    /* The root's lock is ours: a socket left here is a killed run's. */
+    if (unlink(path.c_str()) == 0) sim_log("world", "replaced the stale %s", path.c_str());
     int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     struct sockaddr_un addr {};
     addr.sun_family = AF_UNIX;
@@ -273,14 +310,21 @@ void sim_world_start_socket() {
     char cwd[4096];
     bool moved = getcwd(cwd, sizeof cwd) && chdir(sim_root()) == 0;
     snprintf(addr.sun_path, sizeof addr.sun_path, "%s", moved ? "world.sock" : path.c_str());
-    if (s < 0 || bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
-        listen(s, 8) != 0) {
-        sim_log("world", "no world socket: %s", strerror(errno));
-        if (s >= 0) close(s);
-        s = -1;
-    }
+    bool ok = s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
+              listen(s, 8) == 0;
+    int e = errno;
     if (moved && chdir(cwd) != 0) sim_log("world", "cannot return to %s", cwd);
+    if (!ok) {
+        *err = "cannot make the world socket " + path + ": " + strerror(e);
+        if (s >= 0) close(s);
+        return false;
+    }
+    sim_owner_made(path.c_str(), "");
     g_listen = s;
+    return true;
+}
+
+void sim_world_start_thread() {
     pthread_t t;
     pthread_create(&t, nullptr, board_thread, nullptr);
     pthread_detach(t);

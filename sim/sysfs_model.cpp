@@ -57,7 +57,8 @@ void register_sysfs() {
     sim_register_file_watch(kPwm, on_pwm);
     sim_register_file_watch(kI2cReset, on_i2c_reset);
     sim_register_reset(reset_counts);
-    sim_register_world("temp", world_temp);
+    sim_register_world("temp", world_temp,
+                       "temp [<millidegrees>]: read or set the SoC temperature");
 }
 SIM_REGISTER(register_sysfs);
 

@@ -145,6 +145,9 @@ void vendor_reset() {
     load_locked();
 }
 
+const char kVendorUsage[] = "vendor get <id> | set <id> <text> | erase <id> | opens: items in "
+                            "vendor storage (item 1 is the serial number)";
+
 std::string world_vendor(const std::vector<std::string> &a, std::string *out) {
     if (a.size() == 2 && a[1] == "opens") {
         std::lock_guard<std::mutex> g(g_lock);
@@ -152,19 +155,23 @@ std::string world_vendor(const std::vector<std::string> &a, std::string *out) {
         return "";
     }
     long long id;
-    if (a.size() < 3 || (a[1] != "get" && a[1] != "set") || !sim_parse_num(a[2], &id) || id < 0 ||
-        id > 0xFFFF)
-        return "usage: vendor get|set <id> [<text>] | vendor opens";
+    const std::string verb = a.size() > 1 ? a[1] : "";
+    if ((verb != "get" && verb != "set" && verb != "erase") || a.size() < 3 ||
+        !sim_parse_num(a[2], &id) || id < 0 || id > 0xFFFF)
+        return std::string("usage: ") + kVendorUsage;
+    /* A set without its text is a mistake, not an erase. */
+    if (verb == "set" && a.size() < 4) return "vendor set " + a[2] + ": the text is missing";
+    if (verb != "set" && a.size() > 3) return std::string("usage: ") + kVendorUsage;
     std::lock_guard<std::mutex> g(g_lock);
-    if (a[1] == "get") {
+    if (verb == "get") {
         auto it = g_items.find(uint16_t(id));
         if (it == g_items.end()) return "no item " + std::to_string(id);
         *out += "len=" + std::to_string(it->second.size()) + "\n";
         *out += "text=" + it->second + "\n";
         return "";
     }
-    if (a.size() == 3) {
-        g_items.erase(uint16_t(id));
+    if (verb == "erase") {
+        if (!g_items.erase(uint16_t(id))) return "no item " + std::to_string(id);
         sim_log("world", "vendor item %lld removed", id);
     } else {
         std::string text;
@@ -180,7 +187,8 @@ std::string world_vendor(const std::vector<std::string> &a, std::string *out) {
 void register_vendor() {
     sim_register_device(&kVendorDevice);
     sim_register_reset(vendor_reset);
-    sim_register_world("vendor", world_vendor);
+    sim_register_world("vendor", world_vendor, kVendorUsage);
+    sim_register_faults("vendor", "open | ioctl | badlen");
 }
 SIM_REGISTER(register_vendor);
 

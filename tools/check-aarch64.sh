@@ -2,6 +2,15 @@
 # Checks the cross-built binaries: statically linked aarch64, and mixcore-sim
 # starts under qemu-user on a fresh simulated board and reaches power-on.
 set -euo pipefail
+case "${1:-}" in
+    -h | --help)
+        echo "usage: tools/check-aarch64.sh [<build dir>]   (default build/aarch64)"
+        echo "Checks that mixcore and mixcore-sim there are static aarch64 binaries and that"
+        echo "mixcore-sim reaches power-on under qemu-user on a fresh simulated board."
+        exit 0 ;;
+    -*) echo "check-aarch64.sh: unknown argument $1" >&2; exit 2 ;;
+esac
+[ $# -le 1 ] || { echo "check-aarch64.sh: one build folder at most" >&2; exit 2; }
 dir=${1:-build/aarch64}
 for bin in mixcore mixcore-sim; do
     desc=$(file -b "$dir/$bin")

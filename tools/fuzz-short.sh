@@ -18,6 +18,15 @@
 #   FUZZ_PARALLEL  harnesses run at once (default 4)
 #   FUZZ_JOBS      build parallelism (default 8)
 set -euo pipefail
+case "${1:-}" in
+    -h | --help)
+        echo "usage: tools/fuzz-short.sh"
+        echo "Builds the fuzz harnesses with clang and runs each for FUZZ_SECONDS (30) from"
+        echo "its corpus in fuzz/corpus/<name>, FUZZ_PARALLEL (4) at once, then replays"
+        echo "what each kept with leak detection; FUZZ_JOBS (8) build jobs."
+        exit 0 ;;
+esac
+[ $# -eq 0 ] || { echo "fuzz-short.sh: unknown argument $1 (see --help)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 secs=${FUZZ_SECONDS:-30}
 parallel=${FUZZ_PARALLEL:-4}

@@ -2,6 +2,14 @@
 # Installs the Debian packages named in the given lists (one a line, # comments)
 # that are missing. As root it runs apt-get; otherwise it says what to install.
 set -euo pipefail
+case "${1:-}" in
+    -h | --help)
+        echo "usage: tools/install-packages.sh <list>..."
+        echo "Installs the Debian packages of the lists (one a line, # comments) that are"
+        echo "missing: with apt-get as root, otherwise it prints what to install."
+        exit 0 ;;
+    -*) echo "install-packages.sh: unknown argument $1" >&2; exit 2 ;;
+esac
 missing=()
 for list in "$@"; do
     [ -f "$list" ] || continue
@@ -13,7 +21,8 @@ for list in "$@"; do
     done < "$list"
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-if [ "$(id -u)" -ne 0 ]; then
+# Root of a private namespace (unshare -Ur) is not root of the machine.
+if [ "$(id -u)" -ne 0 ] || [ ! -w /var/lib/dpkg ]; then
     echo "These Debian packages are missing: ${missing[*]}" >&2
     echo "Install them as root: apt-get install ${missing[*]}" >&2
     exit 1

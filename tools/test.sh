@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, then builds and tests
 #  - the default build: unit, end-to-end and UI tests;
+#  - the README's first steps, followed literally on a fresh copy of the tree;
 #  - the AddressSanitizer/UBSan build: unit and end-to-end tests;
 #  - the ThreadSanitizer build: the unit tests that run threads;
 #  - the aarch64 cross build: static binaries, started under qemu-user;
 #  - a short fuzzing run of every parser of outside input.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-jobs=$(nproc)
-[ "$jobs" -gt 16 ] && jobs=16
+usage() {
+    cat <<'USAGE'
+usage: tools/test.sh [-j N]
 
-tools/install-packages.sh tools/packages.txt tools/packages-ui.txt
+Installs the Debian packages it lacks (as root; otherwise it lists them), then
+builds and runs every test: the default build's unit, end-to-end and UI tests,
+the README's first steps on a fresh copy of the tree, the sanitizer builds,
+the aarch64 cross build under qemu-user and a short fuzzing run.
+
+  -j N   build and test jobs (default $MIXCORE_JOBS, else the number of
+         cores, at most 16)
+USAGE
+}
+jobs_cap=16
+source "$(dirname "$0")/args.inc"
+cd "$(dirname "$0")/.."
+
+tools/install-packages.sh tools/packages.txt tools/packages-run.txt tools/packages-ui.txt
 
 step() { printf '\n=== %s\n' "$*"; }
 
@@ -18,6 +32,9 @@ step "default build"
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$jobs"
 ctest --test-dir build/default -j"$jobs" --output-on-failure
+
+step "the README's first steps on a fresh copy"
+tools/readme-steps.sh -j "$jobs"
 
 step "address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null
@@ -37,6 +54,6 @@ tools/check-aarch64.sh build/aarch64
 
 if [ -x tools/fuzz-short.sh ]; then
     step "fuzzing (short run)"
-    tools/fuzz-short.sh
+    FUZZ_JOBS="$jobs" tools/fuzz-short.sh
 fi
 step "all tests passed"

@@ -13,6 +13,7 @@
 #include "video/input_detect.h"
 #include "video/layout.h"
 #include "video/multiview.h"
+#include "video/osd_labels.h"
 #include "video/windows.h"
 
 enum { NOTIFY_BOTH = 3, CMD_INPUT = 115, SUB_FORMAT = 1 };
@@ -80,5 +81,6 @@ void Live_OnInputChanged(uint8_t i) {
         Live_SetInputWindowsOn(i, 0);
     }
     reportInputFormat(i, code);
+    OSD_UpdateFormatText(i);
     Audio_RefreshMix();
 }

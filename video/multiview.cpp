@@ -20,6 +20,8 @@
 #include "video/input_detect.h"
 #include "video/layers.h"
 #include "video/layout.h"
+#include "video/osd_labels.h"
+#include "video/osd_status.h"
 #include "video/output_format.h"
 #include "video/windows.h"
 
@@ -170,6 +172,8 @@ void Multiview_SetTileRamBase(uint8_t v, uint8_t all) {
 void Multiview_RefreshAll() {
     Multiview_UpdateGeometry();
     Multiview_DrawFrameLines(GetUserSetting()->multiviewFrameLines);
+    OSD_RefreshLabels();
+    OSD_RefreshStatus();
     Multiview_SetOverlayFrames(1);
     Audio_EnableChannels(GetUserSetting()->audioChannelsOn);
     Live_UpdateSourceBorders();

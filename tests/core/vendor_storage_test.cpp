@@ -72,7 +72,7 @@ TEST_F(VendorStorageTest, FailuresZeroTheBufferAndCloseTheDevice) {
     } cases[] = {
         {"open", [] { sim_fault_arm("vendor", "open", 2); }, "open sn file fail"},
         {"ioctl", [] { sim_fault_arm("vendor", "ioctl", 2); }, "read sn error -1"},
-        {"missing", [] { sim_world_command("vendor set 1"); }, "read sn error -1"},
+        {"missing", [] { sim_world_command("vendor erase 1"); }, "read sn error -1"},
     };
     for (const Case &c : cases) {
         World("vendor set 1 KEPT");

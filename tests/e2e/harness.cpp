@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -101,9 +103,9 @@ bool SimProcess::Start(const SimOptions &options) {
     buf.push_back(0);
     if (!mkdtemp(buf.data())) return fail(std::string("mkdtemp: ") + strerror(errno));
     dir_ = buf.data();
-    root_ = dir_ + "/root";
+    root_ = options.root.empty() ? dir_ + "/root" : options.root;
     log_path_ = dir_ + "/mixcore.log";
-    if (!makeDirs(root_ + "/dev")) return fail("cannot make " + root_);
+    if (options.root.empty() && !makeDirs(root_ + "/dev")) return fail("cannot make " + root_);
     for (const auto &f : options.files) {
         if (!writeFile(root_ + f.first, f.second)) return fail("cannot write " + f.first);
     }
@@ -129,8 +131,12 @@ bool SimProcess::Start(const SimOptions &options) {
             tcsetattr(pty_slave_, TCSANOW, &t);
         }
         fcntl(pty_master_, F_SETFL, fcntl(pty_master_, F_GETFL) | O_NONBLOCK);
-        if (symlink(slave, (root_ + "/dev/ttyS8").c_str()) != 0)
+        std::string link = root_ + "/dev/ttyS8";
+        if (symlink(slave, link.c_str()) != 0)
             return fail(std::string("symlink ttyS8: ") + strerror(errno));
+        /* Claimed, so the board keeps it (a link nobody claims is stale). */
+        if (!writeFile(link + ".owner", std::to_string(getpid()) + " e2e-test\n"))
+            return fail("cannot claim " + link);
     }
 
     std::string bin = MixcoreSimBinary();
@@ -138,6 +144,9 @@ bool SimProcess::Start(const SimOptions &options) {
     if (log_fd < 0) return fail("cannot create " + log_path_);
     std::vector<std::string> env = {"MIXCORE_SIM_ROOT=" + root_};
     for (const std::string &e : options.env) env.push_back(e);
+    std::vector<char *> argv = {const_cast<char *>(bin.c_str())};
+    for (const std::string &a : options.args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
 
     pid_ = fork();
     if (pid_ < 0) {
@@ -149,7 +158,16 @@ bool SimProcess::Start(const SimOptions &options) {
         dup2(log_fd, 2);
         for (int fd = 3; fd < 1024; fd++) close(fd);
         for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
-        execl(bin.c_str(), bin.c_str(), static_cast<char *>(nullptr));
+        if (options.read_only_root &&
+            (unshare(CLONE_NEWNS) != 0 ||
+             mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount(root_.c_str(), root_.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+             mount(nullptr, root_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                 0)) {
+            fprintf(stderr, "read-only root: %s\n", strerror(errno));
+            _exit(126);
+        }
+        execv(bin.c_str(), argv.data());
         fprintf(stderr, "exec %s: %s\n", bin.c_str(), strerror(errno));
         _exit(127);
     }
@@ -182,6 +200,17 @@ int SimProcess::WaitExit(int timeout_ms) {
     return status_;
 }
 
+bool SimProcess::Signal(int sig) {
+    return pid_ > 0 && Running() && kill(pid_, sig) == 0;
+}
+
+void SimProcess::Kill() {
+    if (pid_ > 0 && Running()) {
+        kill(pid_, SIGKILL);
+        WaitExit(5000);
+    }
+}
+
 void SimProcess::Stop() {
     if (pid_ > 0 && Running()) {
         kill(pid_, SIGTERM);
@@ -200,15 +229,19 @@ void SimProcess::Stop() {
     dir_.clear();
 }
 
-std::string SimProcess::Log() const {
+std::string ReadWholeFile(const std::string &path) {
     std::string out;
-    FILE *f = log_path_.empty() ? nullptr : fopen(log_path_.c_str(), "rb");
+    FILE *f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (!f) return out;
     char buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
     fclose(f);
     return out;
+}
+
+std::string SimProcess::Log() const {
+    return ReadWholeFile(log_path_);
 }
 
 size_t SimProcess::LogSize() const {

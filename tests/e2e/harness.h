@@ -3,9 +3,9 @@
  * own, driven as peers drive the device.
  *
  * SimProcess lays out a fresh directory (the sim root and mixcore's log
- * beside it), links a pseudo-terminal of its own at <root>/dev/ttyS8 so a
- * test talks to serial port 0 as the panel controller would, starts
- * mixcore-sim and waits until its main loop runs. Network peers are plain
+ * beside it), links and claims a pseudo-terminal of its own at
+ * <root>/dev/ttyS8 so a test talks to serial port 0 as the panel controller
+ * would, starts mixcore-sim and waits until its main loop runs. Network peers are plain
  * UdpPeer sockets (udp_peer.h) made in the same network namespace; the
  * fixture in e2e_fixture.h puts each test in a fresh one.
  *
@@ -34,6 +34,14 @@ struct SimOptions {
     std::vector<std::string> fifos;
     /* Extra environment, "NAME=value". */
     std::vector<std::string> env;
+    /* mixcore-sim's arguments. */
+    std::vector<std::string> args;
+    /* A root of someone else's (another SimProcess's, say) instead of a
+     * fresh one; Stop leaves it alone. */
+    std::string root;
+    /* The process sees its root mounted read-only (a mount namespace of
+     * its own). */
+    bool read_only_root = false;
 };
 
 class SimProcess {
@@ -48,6 +56,11 @@ class SimProcess {
     /* SIGTERM, then SIGKILL after a grace period; removes the directory
      * unless KeepFiles(true) or MIXCORE_E2E_KEEP is set. */
     void Stop();
+    /* Sends a signal to the running process. */
+    bool Signal(int sig);
+    /* SIGKILL, and waits for the end; the files stay, as a killed run
+     * leaves them. */
+    void Kill();
     void KeepFiles(bool keep) { keep_ = keep; }
 
     bool Running();
@@ -91,6 +104,9 @@ class SimProcess {
 /* Enters a fresh network namespace and starts mixcore-sim in it (the
  * benchmarks' set-up). False with the reason in *why on failure. */
 bool StartInFreshNetwork(SimProcess *sim, std::string *why);
+
+/* A whole file ("" when it cannot be read). */
+std::string ReadWholeFile(const std::string &path);
 
 /* The mixcore-sim binary: MIXCORE_SIM_BIN in the environment, else the one
  * the build names. */

@@ -177,3 +177,56 @@ TEST_F(BoardCore, FaultsWithArgumentsArmThroughTheWorld) {
     EXPECT_FALSE(sim_fault_hit("gsv", "nak 3"));
     EXPECT_EQ(sim_world_command("fail spi transfer 0").rfind("err ", 0), 0u);
 }
+
+static std::string worldTestNoun(const std::vector<std::string> &, std::string *) {
+    return "";
+}
+
+TEST_F(BoardCore, HelpListsEveryNounFromWhereItIsRegistered) {
+    sim_register_world("testnoun", worldTestNoun, "testnoun <x>: a noun a test registered");
+    sim_register_world("quietnoun", worldTestNoun);
+    std::string help = sim_world_command("help");
+    ASSERT_EQ(help.substr(help.size() - 3), "ok\n") << help;
+    for (const char *noun : {"gpio",  "file", "shell", "log",   "time",   "fail", "help",  "key",
+                             "fader", "enc",  "tbar",  "take",  "panel",  "fpga", "meter", "chip",
+                             "gsv",   "temp", "gain",  "clock", "vendor", "edid"}) {
+        /* A line that starts with the noun and says what it does. */
+        bool found = false;
+        std::string head = std::string("usage=") + noun;
+        for (size_t at = help.find(head); at != std::string::npos && !found;
+             at = help.find(head, at + 1)) {
+            std::string line = help.substr(at, help.find('\n', at) - at);
+            char next = line.size() > head.size() ? line[head.size()] : 0;
+            found = (at == 0 || help[at - 1] == '\n') && (next == ' ' || next == ':') &&
+                    line.find(": ") != std::string::npos;
+        }
+        EXPECT_TRUE(found) << noun << "\n" << help;
+    }
+    EXPECT_NE(help.find("usage=testnoun <x>: a noun a test registered\n"), std::string::npos);
+    EXPECT_NE(help.find("usage=quietnoun: no usage given\n"), std::string::npos);
+    EXPECT_EQ(sim_world_command("help gpio"),
+              "usage=gpio <n> [0|1]: read or set a GPIO level\nok\n");
+    EXPECT_EQ(sim_world_command("help nonsense").rfind("err unknown noun nonsense", 0), 0u);
+}
+
+TEST_F(BoardCore, FaultTargetsAreListedAndOthersRefused) {
+    std::string list = sim_world_command("fail list");
+    for (const char *target : {"spi", "fpga", "gsv", "cs428", "idt", "vendor", "panel", "shell"})
+        EXPECT_NE(list.find(std::string("target=") + target + " "), std::string::npos) << target;
+    std::string answer = sim_world_command("fail spu transfer 1");
+    EXPECT_EQ(answer.rfind("err no fault target spu (targets: ", 0), 0u) << answer;
+    EXPECT_EQ(sim_world_command("fail list").find("fault="), std::string::npos) << "nothing armed";
+}
+
+TEST_F(BoardCore, ShellHistoryKeepsTheNewestCommands) {
+    for (int i = 0; i < 1005; i++)
+        board_system(("echo " + std::to_string(i) + " > /sys/class/hwmon/hwmon0/pwm1").c_str());
+    std::string log = sim_world_command("shell log");
+    EXPECT_EQ(log.rfind("dropped=5\ncmd=echo 5 > ", 0), 0u) << log.substr(0, 80);
+    size_t lines = 0;
+    for (size_t at = log.find("cmd="); at != std::string::npos; at = log.find("cmd=", at + 1))
+        lines++;
+    EXPECT_EQ(lines, 1000u);
+    EXPECT_NE(log.find("cmd=echo 1004 > /sys/class/hwmon/hwmon0/pwm1 status=0\nok\n"),
+              std::string::npos);
+}

@@ -331,6 +331,31 @@ TEST_F(FpgaModelTest, TransitionRules) {
     EXPECT_EQ(status() & 1, 0u) << "never";
 }
 
+TEST_F(FpgaModelTest, TransitionLinesNameTheTickTheyMean) {
+    world("fpga take 250");
+    wr(0x010, 0);
+    uint64_t mark = sim_log_seq();
+    const uint32_t end = sim_tick_ms() + 250;
+    wr(0x010, 1);
+    const std::string at = "tick " + std::to_string(end);
+    EXPECT_TRUE(logHas("ends at " + at, mark)) << "the future tick, not the start";
+    sim_advance_us(100000);
+    wr(0x010, 0);
+    wr(0x010, 1);
+    EXPECT_TRUE(logHas("take start ignored: a transition is running until " + at, mark));
+    sim_advance_us(200000);
+    status();
+    EXPECT_TRUE(logHas("transition end at " + at, mark));
+
+    world("fpga take never");
+    wr(0x010, 0);
+    wr(0x010, 1);
+    wr(0x010, 0);
+    mark = sim_log_seq();
+    wr(0x010, 1);
+    EXPECT_TRUE(logHas("take start ignored: a transition is running and never ends", mark));
+}
+
 TEST_F(FpgaModelTest, PingPongAndLateDoneFaults) {
     world("fpga take 100");
     world("fail fpga pingpong 1");
@@ -459,6 +484,29 @@ TEST_F(FpgaModelTest, OverlayDataPortCollectsWhileLoading) {
     EXPECT_NE(w.find("bitmaps=1\n"), std::string::npos) << w;
     EXPECT_NE(w.find("words=0x000000AB\n"), std::string::npos) << w;
     EXPECT_FALSE(fpga_model_osd(17, &b));
+}
+
+TEST_F(FpgaModelTest, OverlayDumpsAsAPbmPicture) {
+    /* 40 x 2: rows of two words, pixel x in bit x % 32 of its word. */
+    wr(0x0323, 40 << 16 | 2);
+    wr(0x0320, 2);
+    for (uint32_t v : {0x80000001u, 0x000000FFu, 0x00000100u, 0x00000080u}) wr(0x0321, v);
+    wr(0x0320, 1);
+    FpgaOsdBitmap b;
+    ASSERT_TRUE(fpga_model_osd(3, &b));
+    EXPECT_TRUE(fpga_osd_pixel(b, 0, 0) && fpga_osd_pixel(b, 31, 0) && fpga_osd_pixel(b, 39, 0));
+    EXPECT_FALSE(fpga_osd_pixel(b, 1, 0) || fpga_osd_pixel(b, 40, 0) || fpga_osd_pixel(b, 0, 2));
+
+    std::string w = world("fpga osd 3 pbm /tmp/osd3.pbm");
+    EXPECT_NE(w.find("width=40\nheight=2\nwords=4\nexpected=4\n"), std::string::npos) << w;
+    EXPECT_NE(w.find("file=" + root_ + "/tmp/osd3.pbm\n"), std::string::npos) << w;
+    /* P4: leftmost pixel in the top bit of each byte. */
+    const std::string pbm = ReadBoardFile("/tmp/osd3.pbm");
+    const uint8_t rows[] = {0x80, 0x00, 0x00, 0x01, 0xFF, 0x00, 0x80, 0x00, 0x00, 0x01};
+    EXPECT_EQ(pbm, "P4\n40 2\n" + std::string(reinterpret_cast<const char *>(rows), sizeof rows));
+    for (const char *bad :
+         {"fpga osd 3 pbm", "fpga osd 3 png /x", "fpga osd 0 pbm /x", "fpga osd 3 pbm /../../x"})
+        EXPECT_EQ(world(bad).compare(0, 4, "err "), 0) << bad;
 }
 
 TEST_F(FpgaModelTest, MetersAndCaptureLog) {

@@ -55,6 +55,26 @@ TEST_F(PeriphModelTest, ClockAcceptsOnlyWhole32ByteRequests) {
     EXPECT_NE(sim_world_command("clock").find("opens=0\n"), std::string::npos);
 }
 
+TEST_F(PeriphModelTest, VendorWorldVerbsNeedTheirArguments) {
+    struct Case {
+        const char *request;
+        bool ok;
+        const char *item1; /* what "vendor get 1" answers afterwards */
+    } cases[] = {
+        {"vendor set 1", false, "text=SIM0000000000001\n"}, /* no text: an error */
+        {"vendor set 1 NEW", true, "text=NEW\n"},
+        {"vendor erase 1 extra", false, "text=NEW\n"},
+        {"vendor erase 1", true, "err no item 1"},
+        {"vendor erase 1", false, "err no item 1"},
+        {"vendor get", false, "err no item 1"},
+    };
+    for (const Case &c : cases) {
+        std::string answer = sim_world_command(c.request);
+        EXPECT_EQ(answer.rfind(c.ok ? "ok" : "err", 0), 0u) << c.request << ": " << answer;
+        EXPECT_NE(sim_world_command("vendor get 1").find(c.item1), std::string::npos) << c.request;
+    }
+}
+
 TEST_F(PeriphModelTest, VendorStorageRequests) {
     int fd = board_open("/dev/vendor_storage", O_RDWR);
     ASSERT_GE(fd, 0);

@@ -21,6 +21,7 @@
 #include "video/format.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
+#include "video/osd_labels.h"
 #include "video/layout.h"
 #include "video/output_format.h"
 
@@ -69,6 +70,7 @@ void ResetMixcoreState() {
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+    OSD_ResetState();
 }
 
 HangGuard::HangGuard(unsigned seconds) {

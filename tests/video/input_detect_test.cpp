@@ -297,6 +297,9 @@ TEST_F(InputDetectTest, FifthInputTimesOutOnceAfter15s) {
 }
 
 TEST_F(InputDetectTest, FifthInputSignalBeforeTheTimeOutIsLoggedWithItsDelay) {
+    /* From the fifth input's own start: the first pass draws the labels of
+     * the inputs before it. */
+    ASSERT_TRUE(RunUntilState(4, 1, 100));
     Run(3000);
     Lock(4, 10);
     Run(5);
