@@ -14,7 +14,6 @@
 #include "sim/fpga_model.h"
 #include "sim/sim.h"
 #include "tests/e2e/harness.h"
-#include "video/engine_hooks.h"
 #include "video/take.h"
 #include "video/windows.h"
 
@@ -56,16 +55,6 @@ class QuietStdout {
     int saved_;
 };
 
-uint16_t inputWidth(uint8_t) {
-    return 1920;
-}
-uint16_t inputHeight(uint8_t) {
-    return 1080;
-}
-uint8_t inputFormat(uint8_t) {
-    return 10;
-}
-
 /* A fresh board after start-up: the link up, factory settings, every
  * input with a 1080p60 picture, both windows of each bus shown. */
 void bringUp() {
@@ -80,11 +69,11 @@ void bringUp() {
     Settings_ResetState();
     FPGA_Init();
     LoadAllSettings();
-    EngineHooks hooks{};
-    hooks.Input_GetWidth = inputWidth;
-    hooks.Input_GetHeight = inputHeight;
-    hooks.Input_GetFormat = inputFormat;
-    EngineHooks_Install(&hooks);
+    for (VideoFormatRecord &in : GetUserSetting()->inputFormat) {
+        in.format = 10; /* 1920x1080 at 60 Hz */
+        in.width = 1920;
+        in.height = 1080;
+    }
     GetViewSetting()->pvwMix.pipMode = 18;
     GetUserSetting()->pgmMix.pipMode = 18;
     for (uint8_t w = 0; w < 2; w++) {

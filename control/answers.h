@@ -1,13 +1,15 @@
 /*
- * Answers to control requests and the notifications to the two loopback
- * listeners (127.0.0.1 ports 1001 and 1002).
+ * Answers to control requests.
  *
- * Main thread only. Every answer and notification is encoded into one
- * answer text and sent from there. Answers go to the peer of the frame being
- * handled (Control_GetCurrentPeer); answers on UDP are copied to the
- * listeners, answers on the serial port never.
+ * Main thread only. Every answer is encoded into the frame text that the
+ * loopback notifications share (core/notify.h) and sent from there.
+ * Answers go to the peer of the frame being handled (Control_GetCurrentPeer);
+ * answers on UDP are copied to the listeners, answers on the serial port
+ * never.
  */
 #pragma once
+
+#include "core/notify.h"
 
 #include <cstdint>
 
@@ -32,5 +34,3 @@ void sendNak();
 void sendAckOrNak(uint8_t code);
 
 void mirrorReplyLocal(const uint8_t *answer);
-/* destination 1: port 1001, 2: port 1002, anything else: both. */
-void notifyLocal(uint32_t destination, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6);

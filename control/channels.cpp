@@ -18,7 +18,7 @@
 #include "control/channels.h"
 
 #include "control/answers.h"
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "control/dispatch.h"
 #include "core/pipe.h"
 #include "core/sys_time.h"

@@ -27,10 +27,6 @@ enum : uint32_t {
     CHANNEL_FREE = 5,
 };
 
-/* Handles of the two loopback listeners, 127.0.0.1 ports 1001 and 1002. */
-constexpr uint64_t kListener1001Handle = 0x3E90100007Full;
-constexpr uint64_t kListener1002Handle = 0x3EA0100007Full;
-
 /* Who a frame came from; its answers go there. */
 struct ControlPeer {
     uint32_t type; /* CHANNEL_FREE: nobody, nothing is sent */

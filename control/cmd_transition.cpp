@@ -10,7 +10,7 @@
 
 #include "control/answers.h"
 #include "control/channels.h"
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "control/effects.h"
 #include "core/settings.h"
 #include "video/pvw_pgm.h"

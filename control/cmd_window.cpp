@@ -11,7 +11,7 @@
 
 #include "control/answers.h"
 #include "control/channels.h"
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "video/layout.h"

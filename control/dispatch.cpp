@@ -12,10 +12,11 @@
  */
 #include "control/dispatch.h"
 
+#include "app/power_on.h"
 #include "control/answers.h"
 #include "control/channels.h"
 #include "control/command_table.h"
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "core/fan.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"

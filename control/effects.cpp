@@ -32,3 +32,17 @@ void setEffectByIndex(uint32_t number) {
 uint8_t effectModeToIndex() {
     return effectModeToNumber(GetUserSetting()->effectMode);
 }
+
+uint8_t Live_GetKeyEffect(uint8_t k) {
+    return k < KEY_EFFECT_COUNT ? GetUserSetting()->keyEffect[k] : 0;
+}
+
+/* The effect key LEDs follow with the key-LED module. */
+int Live_SetKeyEffect(uint8_t k, uint32_t index) {
+    /* keyEffect has four entries; the tail marker of the record follows. */
+    if (k >= KEY_EFFECT_COUNT) return 0;
+    setEffectByIndex(index);
+    UserSetting *u = GetUserSetting();
+    u->keyEffect[k] = u->effectMode;
+    return 1;
+}

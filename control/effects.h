@@ -1,7 +1,8 @@
 /*
  * The two effect tables: between the effect numbers 0..19 of the control
  * link and the effect modes 1..20 that the take engine stores and loads into
- * the FPGA (mode 4 is the cut).
+ * the FPGA (mode 4 is the cut); and the effect assigned to each of the four
+ * effect keys, which the transition commands and the panel's keys set.
  */
 #pragma once
 
@@ -17,3 +18,10 @@ uint8_t effectModeToNumber(uint32_t mode);
 void setEffectByIndex(uint32_t number);
 /* The control-link number of the current effect (UserSetting effectMode). */
 uint8_t effectModeToIndex();
+
+/* Effect code of effect key k (0..3); 0 for any other key. */
+uint8_t Live_GetKeyEffect(uint8_t k);
+/* Makes the effect of control-link number `index` current and assigns it
+ * to key k. A key above 3 has no entry in the stored record and is ignored:
+ * 0, nothing changed. 1 when stored. */
+int Live_SetKeyEffect(uint8_t k, uint32_t index);

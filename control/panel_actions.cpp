@@ -3,11 +3,13 @@
  */
 #include "control/panel_actions.h"
 
-#include "control/audio.h"
+#include "audio/audio.h"
+#include "control/effects.h"
 #include "core/settings.h"
 #include "core/sys.h"
-#include "video/engine_hooks.h"
 #include "video/layout.h"
+#include "video/multiview.h"
+#include "video/pip_mode.h"
 #include "video/pvw_pgm.h"
 #include "video/take.h"
 #include "video/take_effects.h"
@@ -114,7 +116,7 @@ static int isPreviewMode() {
 static void Panel_PipKey(uint8_t n) {
     ViewSetting *view = GetViewSetting();
     if (view->selectedLayer > 1) view->selectedLayer = 1;
-    hook_Live_SetPipMode(n);
+    Live_SetPipMode(n);
     report_layer_selected(view->selectedLayer);
 }
 
@@ -127,9 +129,9 @@ static void Panel_LayerKey(uint8_t w) {
     printf("layer on off = %d,%d,sel=%d,pip_mode=%d\r\n", c.a_on, c.b_on, int(c.selected), mode);
     view->selectedLayer = uint8_t(c.selected);
     if (c.changed) {
-        hook_Live_SetPipMode(mode);
+        Live_SetPipMode(mode);
     } else {
-        hook_Live_UpdateSourceBorders();
+        Live_UpdateSourceBorders();
     }
 }
 
@@ -197,8 +199,8 @@ void Panel_DispatchKey(LogicalKey key) {
     } else if (key >= KEY_EFFECT_FIRST && key <= KEY_EFFECT_LAST) {
         Panel_EffectKey(uint8_t(key - KEY_EFFECT_FIRST));
     } else if (key == KEY_CUT) {
-        if (isPreviewMode()) hook_Live_QuickTake(0);
+        if (isPreviewMode()) Live_QuickTake(0);
     } else if (key == KEY_AUTO) {
-        if (isPreviewMode()) hook_Live_Take(0);
+        if (isPreviewMode()) Live_Take(0);
     }
 }

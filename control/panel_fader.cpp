@@ -3,7 +3,7 @@
  */
 #include "control/panel_fader.h"
 
-#include "control/audio.h"
+#include "audio/audio.h"
 #include "core/sys.h"
 
 /* Volume index per fader channel 1..10, by panel model. */

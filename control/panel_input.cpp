@@ -7,7 +7,7 @@
  */
 #include "control/panel_input.h"
 
-#include "control/answers.h"
+#include "core/notify.h"
 #include "control/panel_actions.h"
 #include "control/panel_fader.h"
 #include "control/panel_keys.h"

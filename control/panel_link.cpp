@@ -9,12 +9,12 @@
  */
 #include "control/panel_link.h"
 
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "control/panel_input.h"
 #include "core/serial.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
-#include "video/engine_hooks.h"
+#include "video/take.h"
 
 #include <cstdio>
 #include <cstring>
@@ -328,8 +328,8 @@ void Panel_OnFrame(PanelLink *, const uint8_t *b) {
         break;
     case 0x78:
         /* Take keys: b5 0 the take of type b4, 1 a cut. */
-        if (b[3] == 0 && b[5] == 0) hook_Live_Take(b[4]);
-        if (b[3] == 0 && b[5] == 1) hook_Live_QuickTake(3);
+        if (b[3] == 0 && b[5] == 0) Live_Take(b[4]);
+        if (b[3] == 0 && b[5] == 1) Live_QuickTake(3);
         break;
     case 0xA2:
         if (b[3] == 0x18) Panel_OnA2Event(b[4], b[5], b[6]);

@@ -1,9 +1,10 @@
 /*
  * Serial ports over termios: 115200 8N1 raw, reads that return at once.
  *
- * The port-0 receive thread reads whatever the driver holds and moves each
- * block it reads to both the control channel's ring and the panel link's
- * ring in one call each; each consumer keeps the frames meant for it. While
+ * The port-0 receive thread reads whatever the driver holds and hands each
+ * block it reads to the receiver installed at start-up, which gives it to
+ * both the control channel's ring and the panel link's ring; each consumer
+ * keeps the frames meant for it. While
  * the main thread holds the busy flag (changing a preview source or the PIP
  * mode) the bytes are dropped, as the device does: the sender repeats an
  * unanswered request.
@@ -11,11 +12,10 @@
 #include "core/serial.h"
 
 #include "board/board.h"
-#include "control/channels.h"
-#include "control/panel_link.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +28,8 @@ struct UartPort {
     const char *path;
     int fd;
 };
+
+static std::atomic<UartReceiver> s_receiver{nullptr};
 
 static UartPort s_ports[UART_PORTS] = {
     {"/dev/ttyS8", -1}, {"/dev/ttyS5", -1}, {"/dev/ttyS8", -1}, /* never opened */
@@ -189,11 +191,16 @@ int UART_GetFd(int port) {
     return port >= 0 && port < UART_PORTS ? s_ports[port].fd : -1;
 }
 
+void UART_SetReceiver(UartReceiver rx) {
+    s_receiver.store(rx, std::memory_order_release);
+}
+
 int uartDeliverBlock(int port, const uint8_t *bytes, int count) {
     if (port != 0 || count < 1) return 0;
     if (Sys_IsBusy()) return 0;
-    IsrReceiveBuffer(CHANNEL_SERIAL, uint64_t(port), bytes, uint32_t(count));
-    Panel_ReceiveBuffer(CHANNEL_SERIAL, uint64_t(port), bytes, uint32_t(count));
+    UartReceiver rx = s_receiver.load(std::memory_order_acquire);
+    if (!rx) return 0;
+    rx(port, bytes, uint32_t(count));
     return 1;
 }
 

@@ -1,8 +1,10 @@
 /*
  * Serial ports: port 0 (/dev/ttyS8) carries the front-panel controller and
  * control-protocol requests, port 1 (/dev/ttyS5) the Bluetooth module.
- * Port 0 has a receive thread that hands every byte to both the control
- * channel and the panel link; port 1 is polled by the Bluetooth driver.
+ * Port 0 has a receive thread that hands every block it reads to the one
+ * receiver installed at start-up (the control channel and the panel link
+ * share the line; the driver does not know their protocols); port 1 is
+ * polled by the Bluetooth driver.
  */
 #pragma once
 
@@ -23,10 +25,15 @@ int serial_set(int fd, int baud, int data_bits, char parity, int stop_bits);
 int serial_read(int fd, uint8_t *buf, int len);
 int serial_write(int fd, const uint8_t *buf, int len);
 
+/* Who takes port 0's received blocks, from the receive thread. */
+using UartReceiver = void (*)(int port, const uint8_t *bytes, uint32_t count);
+/* Installed at start-up, before UARTInit(0); null: blocks are dropped. */
+void UART_SetReceiver(UartReceiver rx);
+
 /* The receive thread's body; it never returns. */
 void *uart_receive_fun(void *port);
 /* One received block of port `port`, as the receive thread hands it on:
- * dropped while the main thread is busy, else given to both consumers.
+ * dropped while the main thread is busy, else given to the receiver.
  * Returns 1 when delivered. */
 int uartDeliverBlock(int port, const uint8_t *bytes, int count);
 /* The descriptor of a port (-1 when its open failed). */

@@ -98,6 +98,26 @@ uint16_t GetOutputHeight() {
     return s_user.output[0].timing.height;
 }
 
+/* The view image and the bus windows, for the modules that read them
+ * without the video engine. */
+void View_StoreToUserSetting() {
+    GetUserSetting()->userView = *GetViewSetting();
+}
+
+void View_StoreAudioToUserSetting() {
+    GetUserSetting()->userView.audio = GetViewSetting()->audio;
+}
+
+LayerSetting *Live_GetPgmWindow(int i) {
+    if (i < 0 || i >= WINDOW_COUNT) i = 0;
+    return &GetUserSetting()->pgmLayer[i];
+}
+
+LayerSetting *Live_GetPvwWindow(int i) {
+    if (i < 0 || i >= WINDOW_COUNT) i = 0;
+    return &GetViewSetting()->pvwLayer[i];
+}
+
 void LoadAllSettings() {
     AllocSettingBuffers();
     LoadUserPref();

@@ -42,6 +42,14 @@ KeyLedSetting *GetKeyLedSetting();
 uint16_t GetOutputWidth();
 uint16_t GetOutputHeight();
 
+/* Working ViewSetting -> userView (whole, or only its audio block). */
+void View_StoreToUserSetting();
+void View_StoreAudioToUserSetting();
+/* Window i (0..5; any other i reads window 0) of the programme or the
+ * preview bus. */
+LayerSetting *Live_GetPgmWindow(int i);
+LayerSetting *Live_GetPvwWindow(int i);
+
 /* Start-up: buffers, UserPref, DevInfo, save0.sav, KeyLedSetting, in order. */
 void LoadAllSettings();
 

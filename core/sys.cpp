@@ -1,35 +1,20 @@
 /*
- * Start-up, the main loop's turn, power and board state.
+ * Power and board state.
  *
- * Everything of mixcore but the receive threads and the HDMI service thread
- * runs on the main thread that this module drives. Start-up and power-on
- * run their steps in a fixed order because later steps rely on earlier ones
- * (the key map needs the board version, the HDMI bring-up needs the stored
- * state applied); the power-on sequence runs again after every off/on.
+ * Power state, power-on time, activity time and the board versions are
+ * main-thread state; the busy flag is read by the serial receive thread and
+ * the device lock is shared with the HDMI service thread. Powering on runs
+ * the power-on sequence of the top floor (app/power_on.h), which records
+ * its end here.
  */
 #include "core/sys.h"
 
 #include "board/board.h"
-#include "control/audio_mix.h"
-#include "control/channels.h"
-#include "control/udp_server.h"
-#include "control/panel_input.h"
-#include "control/panel_keys.h"
-#include "control/panel_link.h"
-#include "core/fan.h"
 #include "core/file.h"
-#include "core/fpga.h"
-#include "core/serial.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
-#include "core/timer.h"
 #include "core/user_defaults.h"
 #include "core/view_files.h"
-#include "hdmi/gsv_api.h"
-#include "video/input_detect.h"
-#include "video/input_service.h"
-#include "video/multiview.h"
-#include "video/output_format.h"
 
 #include <atomic>
 #include <cstdio>
@@ -53,11 +38,6 @@ void Sys_ResetState() {
     s_factory_reset_done = 0;
     s_main_board_version = 1;
     s_audio_board_version = 0;
-}
-
-void Sys_MarkPoweredOn() {
-    s_power_state = 1;
-    s_power_on_time = Sys_GetTickMs();
 }
 
 /* Reads one byte of a board-version GPIO; 0 when it cannot be read. */
@@ -105,38 +85,6 @@ uint32_t GetAudioBoardVersion() {
     return s_audio_board_version;
 }
 
-void Sys_Init() {
-    checkBoardVersion();
-    checkAudioBoardVersion();
-    FPGA_Init();
-    File_InitDataDir();
-    initControlChannels();
-    Panel_Init();
-    UARTInit(0);
-    UARTInit(1);
-    udp_server_init();
-    LoadAllSettings();
-    Panel_InitKeyMap();
-}
-
-void Sys_MainLoopTurn() {
-    pollControlChannels();
-    Panel_Poll();
-    Timer_Poll();
-    Panel_ProcessKeys();
-    Sys_PeriodicTasks();
-    Sys_DelayMs(5);
-}
-
-void Sys_PowerOn() {
-    s_power_on_time = 0;
-    if (s_power_state != 1) {
-        Sys_StartPowerOn();
-        s_power_state = 1;
-        printf("Power ON %d\r\n", int(Sys_GetTickMs()));
-    }
-}
-
 void Sys_PowerOff() {
     if (s_power_state != 0) {
         s_power_state = 0;
@@ -146,26 +94,19 @@ void Sys_PowerOff() {
 }
 
 int Sys_IsPowerOn() {
-    return s_power_state == 1;
+    return s_power_state == SYS_POWER_ON;
 }
 
 int Sys_IsPowerOnFor(uint32_t ms) {
     return s_power_state == 1 && s_power_on_time != 0 && Sys_IsElapsed(s_power_on_time, ms);
 }
 
-void Sys_StartPowerOn() {
-    Fan_UpdateSpeed(0);
-    Output_InitClock(0);
-    PowerOnSetup();
-    Input_StartReceiverThread();
-    s_power_on_time = Sys_GetTickMs();
+void Sys_SetPowerState(uint8_t state) {
+    s_power_state = state;
 }
 
-void PowerOnSetup() {
-    printf("PowerOnSetup\r\n");
-    Audio_PowerOnSetup();
-    Output_SwitchFormat(0, Output_GetFormat(0));
-    Multiview_Init();
+void Sys_SetPowerOnTime(uint32_t tick) {
+    s_power_on_time = tick;
 }
 
 void Sys_FactoryReset() {
@@ -202,16 +143,6 @@ int Sys_IsUserActive() {
     if (!Sys_IsElapsed(s_activity_time, 2000)) return 1;
     Sys_SetBusy(0);
     return 0;
-}
-
-void Sys_PeriodicTasks() {
-    Input_PollDetection();
-    Audio_Poll();
-    Fan_Process();
-}
-
-void Sys_ReplugInput5() {
-    GsvResetRxPlug(4);
 }
 
 void Sys_LockDeviceAccess() {

@@ -1,22 +1,22 @@
 /*
- * The spine of mixcore: start-up, power state and the power-on sequence,
- * the board versions read from GPIO, the busy flag and panel activity, the
- * periodic tasks of each main-loop turn, and the global device lock.
+ * The board's state that every floor may ask: the power state, the board
+ * versions read from GPIO, the busy flag and panel activity, the factory
+ * reset, and the global device lock. The start-up, the main loop and the
+ * power-on sequence that drive it are on the top floor (app/).
  */
 #pragma once
 
 #include <cstdint>
 
-void Sys_Init();
-/* One turn of the main loop (main runs it for ever). */
-void Sys_MainLoopTurn();
+enum : uint8_t { SYS_POWER_OFF = 0, SYS_POWER_ON = 1 };
 
-void Sys_PowerOn();
 void Sys_PowerOff();
 int Sys_IsPowerOn();
 int Sys_IsPowerOnFor(uint32_t ms);
-void Sys_StartPowerOn();
-void PowerOnSetup();
+/* For the power-on sequence (app/power_on.h): the state once it has run,
+ * and the tick it ended at (0: none). */
+void Sys_SetPowerState(uint8_t state);
+void Sys_SetPowerOnTime(uint32_t tick);
 
 void Sys_FactoryReset();
 int Sys_IsFactoryResetDone();
@@ -37,15 +37,8 @@ void checkAudioBoardVersion();
 void SetAudioBoardVersion(uint32_t v);
 uint32_t GetAudioBoardVersion();
 
-void Sys_PeriodicTasks();
-/* The fifth input's receiver plug state machine starts over. */
-void Sys_ReplugInput5();
-
 void Sys_LockDeviceAccess();
 void Sys_UnlockDeviceAccess();
 
 /* Back to the state of a fresh process (tests). */
 void Sys_ResetState();
-/* The power state as a power-on finishing now leaves it, without running
- * the sequence (a test board whose devices are already up). */
-void Sys_MarkPoweredOn();

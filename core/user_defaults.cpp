@@ -11,8 +11,8 @@
 
 #include "core/settings.h"
 #include "core/sys.h"
-#include "control/audio_gain.h"
-#include "video/format.h"
+#include "core/gain_presets.h"
+#include "core/format.h"
 
 #include <cstdio>
 #include <cstring>

@@ -22,6 +22,7 @@
  */
 #pragma once
 
+#include "app/power_on.h"
 #include "control/channels.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"
@@ -30,9 +31,10 @@
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "core/sys_time.h"
 #include "core/timer.h"
 #include "sim/sim.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/input_detect.h"
 
 #include <cstdio>
@@ -222,7 +224,10 @@ inline void FuzzBoard_ResetRuntime() {
     Input_ResetState();
     /* Switching off changes nothing but the state, so it is put back alone;
      * an input that switches on again pays for its own power-on. */
-    if (!Sys_IsPowerOn()) Sys_MarkPoweredOn();
+    if (!Sys_IsPowerOn()) {
+        Sys_SetPowerState(SYS_POWER_ON);
+        Sys_SetPowerOnTime(Sys_GetTickMs());
+    }
 }
 
 /* Before each input: FuzzBoard_ResetRuntime, then the records and the data

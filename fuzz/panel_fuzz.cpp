@@ -10,7 +10,7 @@
  * bits 0-3 let that many ms pass; bit 5 switches the board version between
  * 1 and 0 for the key map.
  */
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"

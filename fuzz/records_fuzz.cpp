@@ -9,6 +9,7 @@
  * 4..39 view0.sav..view35.sav; a file named twice keeps its last bytes.
  * Files the input does not name are missing.
  */
+#include "app/power_on.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/view_files.h"

@@ -9,7 +9,7 @@
 #include "hdmi/gsv_board.h"
 #include "hdmi/gsv_bridge.h"
 #include "hdmi/gsv_route.h"
-#include "video/format.h"
+#include "core/format.h"
 
 /* The HDMI input of input chip i, or none. */
 static AvPort *inputPort(uint8_t i) {

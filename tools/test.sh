@@ -44,8 +44,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 
 step "thread sanitizer"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j"$jobs" --target test_core test_control test_hdmi test_video
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -R '^(core|control|hdmi|video)$' --output-on-failure
+cmake --build --preset tsan -j"$jobs" --target test_core test_hdmi test_audio test_video test_control
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j"$jobs" -R '^(core|hdmi|audio|video|control)\.' \
+    --output-on-failure
 
 step "aarch64 cross build"
 cmake --preset aarch64 >/dev/null

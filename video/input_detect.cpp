@@ -11,11 +11,10 @@
 
 #include "core/records.h"
 #include "core/settings.h"
-#include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "hdmi/gsv_api.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/input_react.h"
 
 #include <cstdio>
@@ -141,6 +140,10 @@ uint8_t getInputFormatClass(uint8_t i) {
 }
 
 /* ---- Hot-plug timers ---- */
+
+void Sys_ReplugInput5() {
+    GsvResetRxPlug(4);
+}
 
 static void inputHpdTimeout0() {
     s_rx.requestHpdToggle(0);

@@ -63,6 +63,9 @@ uint8_t getInputFormatClass(uint8_t i);
 /* Detection state of input i (0..10), for tests and the service log. */
 uint8_t Input_GetDetectState(uint8_t i);
 
+/* The fifth input's receiver plug state machine starts over. */
+void Sys_ReplugInput5();
+
 /* Hot-plug timer of input i: arm (5000 ms, re-arming restarts) or disarm. */
 void startInputTimer(uint8_t i);
 void cancelInputTimer(uint8_t i);

@@ -6,12 +6,13 @@
  */
 #include "video/input_react.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
+#include "core/notify.h"
 #include "core/records.h"
-#include "video/engine_hooks.h"
 #include "video/layers.h"
 #include "video/input_detect.h"
 #include "video/layout.h"
+#include "video/media.h"
 #include "video/multiview.h"
 #include "video/osd_labels.h"
 #include "video/windows.h"
@@ -19,7 +20,7 @@
 enum { NOTIFY_BOTH = 3, CMD_INPUT = 115, SUB_FORMAT = 1 };
 
 void reportInputFormat(uint8_t i, uint8_t code) {
-    hook_notifyLocal(NOTIFY_BOTH, CMD_INPUT, SUB_FORMAT, i, code, 0);
+    notifyLocal(NOTIFY_BOTH, CMD_INPUT, SUB_FORMAT, i, code, 0);
 }
 
 /* Brings the windows of one bus that show input i in line; 1 when an `on`
@@ -62,8 +63,8 @@ void Live_SetInputWindowsOn(uint8_t i, uint8_t hasSignal) {
     const int pgmChanged = setBusWindowsOn(BUS_PGM, i, hasSignal);
     if (!pvwChanged && !pgmChanged) return;
     refreshPipState();
-    if (pvwChanged) hook_Media_ClipBackground(BUS_PVW, 0);
-    if (pgmChanged) hook_Media_ClipBackground(BUS_PGM, 0);
+    if (pvwChanged) Media_ClipBackground(BUS_PVW, 0);
+    if (pgmChanged) Media_ClipBackground(BUS_PGM, 0);
 }
 
 void Live_OnInputChanged(uint8_t i) {

@@ -12,8 +12,8 @@
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
-#include "video/engine_hooks.h"
-#include "video/format.h"
+#include "core/format.h"
+#include "video/input_detect.h"
 
 #include <cstdio>
 
@@ -135,11 +135,11 @@ void Layer_SetTileRamBase(uint8_t v, uint32_t base) {
 /* ---- programming ---- */
 
 uint16_t Layer_InputWidth(uint8_t source) {
-    return source < INPUT_COUNT ? hook_Input_GetWidth(source) : 0;
+    return source < INPUT_COUNT ? Input_GetWidth(source) : 0;
 }
 
 uint16_t Layer_InputHeight(uint8_t source) {
-    return source < INPUT_COUNT ? hook_Input_GetHeight(source) : 0;
+    return source < INPUT_COUNT ? Input_GetHeight(source) : 0;
 }
 
 int Layer_WaitIdle(uint8_t layer) {
@@ -195,7 +195,7 @@ void Layer_ProgramWindow(uint8_t layer, LayerSetting *window) {
         window->cropY = 0;
     }
     LayerSetting copy = *window;
-    if (window->source < INPUT_COUNT) scaleToLayer(&copy, hook_getInputFormatClass(window->source));
+    if (window->source < INPUT_COUNT) scaleToLayer(&copy, getInputFormatClass(window->source));
 
     Layer_WaitIdle(layer);
     printf("layer=%d, fpga_layer=%d\r\n", layer, layer);
@@ -232,7 +232,7 @@ static void writeScaler(uint8_t layer, const LayerSetting *w, bool interlaced) {
 
 void Layer_SetScaler(uint8_t layer, const LayerSetting *window) {
     bool interlaced =
-        window->source < INPUT_COUNT && Format_IsInterlaced(hook_Input_GetFormat(window->source));
+        window->source < INPUT_COUNT && Format_IsInterlaced(Input_GetFormat(window->source));
     FPGA_LayerSetInterlaced(layer, interlaced);
     writeScaler(layer, window, interlaced);
 }

@@ -10,8 +10,12 @@
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
-#include "video/engine_hooks.h"
 #include "video/layers.h"
+#include "video/media.h"
+#include "video/multiview.h"
+#include "video/pip_mode.h"
+#include "video/pvw_pgm.h"
+#include "video/take.h"
 #include "video/windows.h"
 
 #include <cstddef>
@@ -145,10 +149,10 @@ void applyPipPreset(uint8_t code) {
 
 void applyPipMode(uint8_t code) {
     applyPipPreset(code);
-    hook_applyPreview(0);
+    applyPreview(0);
     if (!previewMode()) {
-        hook_Live_QuickTake(0);
-        hook_Media_ClipBackground(BUS_PVW, 1);
+        Live_QuickTake(0);
+        Media_ClipBackground(BUS_PVW, 1);
     }
 }
 
@@ -263,7 +267,7 @@ void Live_SetLayout(uint8_t sel, uint8_t mode) {
         w = 0;
     }
     if (code != p) {
-        hook_Live_SetPipMode(code);
+        Live_SetPipMode(code);
         return;
     }
     if (mode == LAYOUT_SIDE_BY_SIDE) {
@@ -306,21 +310,23 @@ void setMediaLayout(uint8_t sel, uint8_t mode) {
         return;
     uint8_t kind = kKindOfSel[local - 2];
     printf("media layout ch=%d,type=%d\r\n", bus, kind);
-    if (!hook_Media_GetEnable(bus, kind)) return;
-    LayoutRect plane{0, 0, 0, 0};
-    hook_Media_GetPlacement(bus, kind, &plane.x, &plane.y, &plane.w, &plane.h);
+    if (!Media_GetEnable(bus, kind)) return;
+    const uint64_t placed = Media_GetPlacement(bus, kind);
+    LayoutRect plane = rect(int16_t(placed), int16_t(placed >> 16), uint16_t(placed >> 32),
+                            uint16_t(placed >> 48));
     LayoutRect r = computeMediaRect(mode, plane, GetOutputWidth(), GetOutputHeight());
+    const uint32_t position = uint32_t(uint16_t(r.x)) | uint32_t(uint16_t(r.y)) << 16;
     if (bus == BUS_PVW) {
-        hook_Media_SetPosition(BUS_PVW, kind, r.x, r.y);
+        Media_SetPosition(BUS_PVW, kind, position);
         layoutPreset(pvwMix())[local] = mode;
         if (!previewMode()) layoutPreset(pgmMix())[local] = mode;
     } else {
         layoutPreset(pgmMix())[local] = mode;
         if (previewMode()) {
-            hook_Media_SetPosition(BUS_PGM, kind, r.x, r.y);
+            Media_SetPosition(BUS_PGM, kind, position);
         } else {
             layoutPreset(pvwMix())[local] = mode;
-            hook_Media_SetPosition(BUS_PVW, kind, r.x, r.y);
+            Media_SetPosition(BUS_PVW, kind, position);
         }
     }
 }
@@ -330,13 +336,13 @@ void Live_SetQuadLayout() {
     setWindowsOnForPipMode(PIP_BOTH);
     setOutput(pvwWindow(0), rect(0, 0, w2, h2));
     setOutput(pvwWindow(1), rect(w2, 0, w2, h2));
-    hook_applyPreview(0);
-    hook_Live_QuickTake(0);
+    applyPreview(0);
+    Live_QuickTake(0);
     Sys_DelayMs(50);
     setWindowsOnForPipMode(PIP_BOTH);
     setOutput(pvwWindow(0), rect(0, h2, w2, h2));
     setOutput(pvwWindow(1), rect(w2, h2, w2, h2));
-    hook_applyPreview(0);
+    applyPreview(0);
 }
 
 /* ---- feathered split of window B ---- */
@@ -377,8 +383,8 @@ void Live_SetFeatherOn(uint8_t on) {
     } else {
         FPGA_WriteReg(static_cast<FpgaRegAddr>(Layer_GetPvwFpgaLayer(1) << 8 | LAYER_REG_SPLIT), 0);
     }
-    hook_Live_Take(1);
-    if (!previewMode()) hook_Live_Take(0);
+    Live_Take(1);
+    if (!previewMode()) Live_Take(0);
 }
 
 static void reapplyFeather() {
@@ -428,8 +434,8 @@ void copyPvwToPgm() {
     memcpy(u->pgmLayer, v->pvwLayer, sizeof(u->pgmLayer));
     memcpy(&u->pgmMix, &v->pvwMix, sizeof(u->pgmMix));
     u->pgmSelectedLayer = v->selectedLayer;
-    hook_Media_SwapLoadedIndexes();
-    hook_Media_CopyBackgroundClip();
+    Media_SwapLoadedIndexes();
+    Media_CopyBackgroundClip();
 }
 
 static void swapBytes(void *a, void *b, size_t n) {
@@ -448,8 +454,8 @@ void swapPvwPgm() {
     swapBytes(&u->pgmMix, &v->pvwMix, sizeof(u->pgmMix));
     swapBytes(&u->currentView, &u->otherView, 1);
     swapBytes(&u->pgmSelectedLayer, &v->selectedLayer, 1);
-    hook_Media_SwapLoadedIndexes();
-    hook_Media_SwapBackgroundClip();
+    Media_SwapLoadedIndexes();
+    Media_SwapBackgroundClip();
 }
 
 void finishTake() {
@@ -457,8 +463,8 @@ void finishTake() {
         swapPvwPgm();
     else
         copyPvwToPgm();
-    hook_View_StoreToUserSetting();
-    hook_Live_UpdateSourceBorders();
+    View_StoreToUserSetting();
+    Live_UpdateSourceBorders();
     refreshPipState();
     Live_ReadPingPong();
 }

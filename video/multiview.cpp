@@ -6,7 +6,7 @@
  */
 #include "video/multiview.h"
 
-#include "control/audio_fpga.h"
+#include "audio/audio_fpga.h"
 #include "core/fpga.h"
 #include "core/fpga_layer.h"
 #include "core/fpga_osd.h"

@@ -8,10 +8,10 @@
  */
 #include "video/osd_labels.h"
 
+#include "core/format.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/sys.h"
-#include "video/format.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/osd.h"

@@ -7,12 +7,13 @@
  * timing, reports to the local listeners and rewrites the two small format
  * files that other programs on the device read.
  *
- * The VIC is the one value the HDMI service thread reads; it is atomic.
+ * The VIC is the one value the HDMI service thread reads; it is kept below
+ * both (core/output_vic.h).
  */
 #include "video/output_format.h"
 
 #include "board/board.h"
-#include "control/answers.h"
+#include "core/notify.h"
 #include "core/clock_gen.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -20,12 +21,11 @@
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
-#include "video/engine_hooks.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/layout.h"
 #include "video/multiview.h"
+#include "video/take.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -60,10 +60,8 @@ static_assert(REG_V_SYNC == 0x08A, "output timing registers 128..138");
 static const uint32_t kTimingApply = 8; /* global register 3: take the new timing */
 static const uint8_t kPvwFormat = 10;   /* the preview always runs 1080p60 */
 
-static std::atomic<uint8_t> s_vic{OUTPUT_VIC_DEFAULT};
-
 void Output_ResetState() {
-    s_vic.store(OUTPUT_VIC_DEFAULT, std::memory_order_relaxed);
+    Output_SetVic(OUTPUT_VIC_DEFAULT);
 }
 
 const OutputFormatRow *findOutputFormatRow(uint8_t format, int *row_number) {
@@ -82,14 +80,10 @@ uint8_t Output_GetFormat(int k) {
     return GetUserSetting()->output[k].timing.format;
 }
 
-uint8_t Output_GetVic() {
-    return s_vic.load(std::memory_order_relaxed);
-}
-
 void Output_ApplyClock(uint8_t format) {
     const OutputFormatRow *row = findOutputFormatRow(format);
     Clock_SetFrequencies(0, row->pixelClock, row->pixelClock);
-    s_vic.store(row->vic, std::memory_order_relaxed);
+    Output_SetVic(row->vic);
 }
 
 void Output_InitClock(int flag) {
@@ -122,8 +116,8 @@ static void relayoutAfterFormatChange() {
             memset(w.spare1, 0, sizeof w.spare1);
         }
         applyPipPreset(view->pvwMix.pipMode);
-        hook_Live_QuickTake(1); /* apply the preview */
-        hook_Live_QuickTake(0); /* take */
+        Live_QuickTake(1); /* apply the preview */
+        Live_QuickTake(0); /* take */
     }
 }
 
@@ -194,22 +188,4 @@ void Output_SwitchFormat(int output, uint8_t format) {
     Output_ReportFormat();
     /* The bus tiles come back once the new timing has settled. */
     Timer_Start(Multiview_ShowBusTiles, 3000);
-}
-
-void View_StoreToUserSetting() {
-    GetUserSetting()->userView = *GetViewSetting();
-}
-
-void View_StoreAudioToUserSetting() {
-    GetUserSetting()->userView.audio = GetViewSetting()->audio;
-}
-
-LayerSetting *Live_GetPgmWindow(int i) {
-    if (i < 0 || i >= WINDOW_COUNT) i = 0;
-    return &GetUserSetting()->pgmLayer[i];
-}
-
-LayerSetting *Live_GetPvwWindow(int i) {
-    if (i < 0 || i >= WINDOW_COUNT) i = 0;
-    return &GetViewSetting()->pvwLayer[i];
 }

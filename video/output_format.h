@@ -4,12 +4,14 @@
  * format's pixel clock, remembers the HDMI VIC for the transmitter, refills
  * the timing record and the FPGA output timing, lays the preview windows
  * out for the new size, and tells the local listeners and the two format
- * files. Also the helpers that copy the working view into UserSetting.
+ * files.
  *
- * Main thread, except Output_GetVic, which the HDMI service thread reads.
+ * Main thread. The VIC that the HDMI service thread reads is in
+ * core/output_vic.h.
  */
 #pragma once
 
+#include "core/output_vic.h"
 #include "core/records.h"
 
 #include <cstddef>
@@ -29,7 +31,6 @@ static_assert(offsetof(OutputFormatRow, pixelClock) == 8 && offsetof(OutputForma
 
 enum {
     OUTPUT_FORMAT_ROWS = 18,
-    OUTPUT_VIC_DEFAULT = 16, /* 1920x1080 at 60 Hz */
 };
 
 extern const OutputFormatRow OutputFormatTable[OUTPUT_FORMAT_ROWS];
@@ -40,8 +41,6 @@ const OutputFormatRow *findOutputFormatRow(uint8_t format, int *row_number = nul
 
 /* Format index of output k (0..4; any other k reads output 0). */
 uint8_t Output_GetFormat(int k);
-/* The VIC of the last applied format; safe from any thread. */
-uint8_t Output_GetVic();
 
 /* Both video clocks := the row's pixel clock; VIC := the row's VIC. */
 void Output_ApplyClock(uint8_t format);
@@ -57,14 +56,6 @@ void Output_WriteTiming();
 void Output_RefreshTimingRecord();
 void Output_ReportFormat();
 void Output_SaveFormatFiles();
-
-/* Working ViewSetting -> userView (whole, or only its audio block). */
-void View_StoreToUserSetting();
-void View_StoreAudioToUserSetting();
-/* Window i (0..5; any other i reads window 0) of the programme or the
- * preview bus. */
-LayerSetting *Live_GetPgmWindow(int i);
-LayerSetting *Live_GetPvwWindow(int i);
 
 /* Back to the state of a fresh process (tests). */
 void Output_ResetState();

@@ -7,13 +7,14 @@
  */
 #include "video/pvw_pgm.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/sys.h"
-#include "video/engine_hooks.h"
 #include "video/layers.h"
 #include "video/layout.h"
+#include "video/media.h"
+#include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/take.h"
 #include "video/windows.h"
@@ -32,7 +33,7 @@ void reloadPreviewLayers() {
     View_StoreToUserSetting();
     updatePvwWindows();
     setApplyRouting();
-    hook_Live_UpdateSourceBorders();
+    Live_UpdateSourceBorders();
 }
 
 /* The refresh of the preview logo and still, the re-apply of the preview
@@ -59,9 +60,9 @@ void Live_SetPvwSource(uint8_t w, uint8_t port) {
     applyPreviewAll();
     if (!previewMode()) {
         Live_Take(TAKE_AUTO);
-        hook_Media_ClipBackground(BUS_PVW, 1);
+        Media_ClipBackground(BUS_PVW, 1);
     }
-    hook_Live_UpdateSourceBorders();
+    Live_UpdateSourceBorders();
     Sys_SetBusy(0);
 }
 
@@ -72,7 +73,7 @@ void Live_SetPgmSource(uint8_t w, uint8_t input) {
     window->source = input;
     updatePgmWindow(w, 0);
     if (!previewMode()) GetViewSetting()->pvwLayer[w].source = input;
-    hook_Live_UpdateSourceBorders();
+    Live_UpdateSourceBorders();
 }
 
 static void pgmWindowsOff() {

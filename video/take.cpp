@@ -9,7 +9,7 @@
  */
 #include "video/take.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 #include "core/fpga.h"
 #include "core/fpga_layer.h"
 #include "core/fpga_regs.h"
@@ -17,7 +17,6 @@
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
-#include "video/engine_hooks.h"
 #include "video/layers.h"
 #include "video/layout.h"
 #include "video/pvw_pgm.h"

@@ -8,11 +8,10 @@
  */
 #include "video/take_effects.h"
 
-#include "control/effects.h"
 #include "core/fpga_regs.h"
 #include "core/fpga_trans.h"
 #include "core/settings.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/output_format.h"
 
 #include <cstdio>
@@ -129,18 +128,4 @@ void setupTakeEffect() {
         setMixStep();
     }
     setEffectWindow();
-}
-
-uint8_t Live_GetKeyEffect(uint8_t k) {
-    return k < KEY_EFFECT_COUNT ? GetUserSetting()->keyEffect[k] : 0;
-}
-
-/* The effect key LEDs follow with the key-LED module. */
-int Live_SetKeyEffect(uint8_t k, uint32_t index) {
-    /* keyEffect has four entries; the tail marker of the record follows. */
-    if (k >= KEY_EFFECT_COUNT) return 0;
-    setEffectByIndex(index);
-    UserSetting *u = GetUserSetting();
-    u->keyEffect[k] = u->effectMode;
-    return 1;
 }

@@ -1,8 +1,7 @@
 /*
  * Transition effects in the FPGA: loading an effect code with its dip
  * colour or soft border, the step rates that make a transition last the
- * transition time, the transition window, and the effect assigned to each
- * of the four effect keys.
+ * transition time and the transition window.
  *
  * Effect codes are the FPGA's (1..20: 4 cut, 5 mix, 19 dip, 17 and 18 soft
  * border, the rest wipes); the control link numbers effects differently
@@ -40,10 +39,3 @@ void setWipeSteps();
 void setEffectWindow();
 /* The stored effect and its rates; a transition of 9 ms or less is a mix. */
 void setupTakeEffect();
-
-/* Effect code of effect key k (0..3); 0 for any other key. */
-uint8_t Live_GetKeyEffect(uint8_t k);
-/* Makes the effect of control-link number `index` current and assigns it
- * to key k. A key above 3 has no entry in the stored record and is ignored:
- * 0, nothing changed. 1 when stored. */
-int Live_SetKeyEffect(uint8_t k, uint32_t index);

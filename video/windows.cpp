@@ -8,12 +8,14 @@
  */
 #include "video/windows.h"
 
+#include "audio/audio_mix.h"
+#include "core/notify.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
-#include "video/engine_hooks.h"
 #include "video/layers.h"
 #include "video/layout.h"
+#include "video/media.h"
 
 #include <cstdio>
 
@@ -56,7 +58,7 @@ int setPgmLayerOnOff(uint8_t w, uint8_t on, uint8_t fade) {
 
 int setFpgaLayerOnOff_PST(uint8_t w, uint8_t on, uint8_t fade) {
     Live_ReadPingPong();
-    if (!on) hook_Media_ClipBackground(BUS_PVW, 0);
+    if (!on) Media_ClipBackground(BUS_PVW, 0);
     int res = setPvwLayerOnOff(w, on, fade);
     printf("setFpgaLayerOnOff_PST window[%d]=%d,res=%d\r\n", w, on, res);
     return res;
@@ -64,7 +66,7 @@ int setFpgaLayerOnOff_PST(uint8_t w, uint8_t on, uint8_t fade) {
 
 int setFpgaLayerOnOff_PGM(uint8_t w, uint8_t on, uint8_t fade) {
     Live_ReadPingPong();
-    if (!on) hook_Media_ClipBackground(BUS_PGM, 0);
+    if (!on) Media_ClipBackground(BUS_PGM, 0);
     return setPgmLayerOnOff(w, on, fade);
 }
 
@@ -97,9 +99,9 @@ void programPgmLayer(uint8_t w) {
 void Live_SetPvwWindowOn(uint8_t w, uint8_t on, uint8_t fade) {
     on &= 1;
     pvwWindow(w)->on = on;
-    hook_View_StoreToUserSetting();
+    View_StoreToUserSetting();
     setFpgaLayerOnOff_PST(w, on, fade);
-    hook_Audio_SetDirty();
+    Audio_SetDirty();
 }
 
 static void setCrop(LayerSetting *window, int16_t x, int16_t y, uint16_t w, uint16_t h) {
@@ -139,7 +141,7 @@ void updatePvwWindow(uint8_t w, uint8_t keepCrop) {
         setFpgaLayerOnOff_PST(w, 0, 0);
     }
     Layer_ClearWindowBorders(w);
-    hook_Audio_SetDirty();
+    Audio_SetDirty();
 }
 
 void updatePgmWindow(uint8_t w, uint8_t keepCrop) {
@@ -156,20 +158,20 @@ void updatePgmWindow(uint8_t w, uint8_t keepCrop) {
     } else {
         setFpgaLayerOnOff_PGM(w, 0, 1);
     }
-    hook_Audio_SetDirty();
+    Audio_SetDirty();
 }
 
 void updatePvwWindows() {
     updatePvwWindow(0, 0);
     updatePvwWindow(1, 0);
-    hook_Media_ClipBackground(BUS_PVW, 0);
+    Media_ClipBackground(BUS_PVW, 0);
 }
 
 void reapplyBusWindow(uint8_t bus, uint8_t w) {
     Live_ReadPingPong();
     if (bus == BUS_PVW) {
         validateWindow(pvwWindow(w), 0);
-        hook_View_StoreToUserSetting();
+        View_StoreToUserSetting();
         programPvwLayer(w);
     } else {
         validateWindow(pgmWindow(w), 0);
@@ -184,7 +186,7 @@ void Live_ApplyWindow(uint8_t bus, uint8_t w) {
         programPgmLayer(w);
         clipBus = BUS_PGM;
     } else {
-        hook_View_StoreToUserSetting();
+        View_StoreToUserSetting();
         if (GetUserSetting()->previewMode == 1) {
             programPvwLayer(w);
             clipBus = BUS_PVW;
@@ -194,7 +196,7 @@ void Live_ApplyWindow(uint8_t bus, uint8_t w) {
             clipBus = BUS_PGM;
         }
     }
-    hook_Media_ClipBackground(clipBus, 0);
+    Media_ClipBackground(clipBus, 0);
     const LayerSetting *window = pvwWindow(w);
     if (window->source < INPUT_COUNT) {
         InputPictureRecord *pic = &GetUserSetting()->inputPicture[window->source];
@@ -228,7 +230,7 @@ uint8_t Live_GetPgmLayerSelected(uint8_t) {
 void report_layer_selected(uint8_t layer) {
     printf("--report_layer_selected =%d\r\n", layer);
     Timer_Cancel(reportLayerSelectedTimer);
-    hook_notifyLocal(3, 117, 27, 0, layer, 0);
+    notifyLocal(3, 117, 27, 0, layer, 0);
 }
 
 void reportLayerSelectedTimer() {

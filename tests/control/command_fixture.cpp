@@ -3,34 +3,21 @@
  */
 #include "tests/control/command_fixture.h"
 
-#include "control/answers.h"
 #include "core/fpga.h"
 #include "core/settings.h"
-#include "video/engine_hooks.h"
-
-static uint16_t inputWidth(uint8_t) {
-    return 1920;
-}
-static uint16_t inputHeight(uint8_t) {
-    return 1080;
-}
-static uint8_t inputFormat(uint8_t) {
-    return 10;
-}
 
 void CommandTest::SetUp() {
     ControlTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     /* The link is open already: the rest of the FPGA's start-up. */
     FPGA_PollVersion(20);
     FPGA_ResetPulse();
     LoadAllSettings();
-    EngineHooks hooks{};
-    hooks.Input_GetWidth = inputWidth;
-    hooks.Input_GetHeight = inputHeight;
-    hooks.Input_GetFormat = inputFormat;
-    hooks.notifyLocal = notifyLocal;
-    EngineHooks_Install(&hooks);
+    for (VideoFormatRecord &in : GetUserSetting()->inputFormat) {
+        in.format = 10; /* 1920x1080 at 60 Hz */
+        in.width = 1920;
+        in.height = 1080;
+    }
     ASSERT_TRUE(peer_.ok());
 }
 

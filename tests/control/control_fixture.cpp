@@ -3,43 +3,19 @@
  */
 #include "tests/control/control_fixture.h"
 
-#include "control/udp_server.h"
 #include "core/fpga.h"
 #include "sim/sim.h"
-#include "tests/e2e/netns.h"
-
-#include <cstdio>
-
-namespace {
-
-/* Entered while the process is still single-threaded. */
-const bool s_network = [] {
-    std::string why;
-    if (EnterFreshNetwork(&why)) return true;
-    fprintf(stderr, "control tests: no private network (%s)\n", why.c_str());
-    return false;
-}();
-
-} // namespace
-
-bool ControlNetworkReady() {
-    return s_network;
-}
 
 void ControlTest::SetUp() {
     SimTest::SetUp();
-    if (!ControlNetworkReady()) GTEST_SKIP() << "needs a private network namespace";
+    listeners_.Open();
+    if (HasFatalFailure()) return;
     FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
     initControlChannels();
-    udp_server_open(); /* once per process, like the device's socket */
-    l1001_ = std::make_unique<UdpPeer>(1001);
-    l1002_ = std::make_unique<UdpPeer>(1002);
-    ASSERT_TRUE(l1001_->ok() && l1002_->ok());
 }
 
 void ControlTest::TearDown() {
-    l1001_.reset();
-    l1002_.reset();
+    listeners_.Close();
     SimTest::TearDown();
 }
 

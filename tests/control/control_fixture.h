@@ -1,7 +1,8 @@
 /*
  * Fixture of the control unit tests: a fresh simulated board, the control
  * channels made, mixcore's real UDP socket on port 1000 and the two loopback
- * listeners, all inside a network namespace private to this test binary.
+ * listeners, all inside a network namespace private to this test binary
+ * (tests/support/netns.h); without it the tests fail.
  * Frames are handed in as a receive thread would (IsrReceiveBuffer) and
  * answers are read from real sockets.
  */
@@ -10,13 +11,11 @@
 #include "control/channels.h"
 #include "tests/e2e/frames.h"
 #include "tests/e2e/udp_peer.h"
+#include "tests/support/listeners.h"
 #include "tests/support/sim_fixture.h"
 
 #include <memory>
 #include <string>
-
-/* True when the binary runs in its own network namespace. */
-bool ControlNetworkReady();
 
 class ControlTest : public SimTest {
   protected:
@@ -34,10 +33,10 @@ class ControlTest : public SimTest {
     /* What mixcore printed since the last call. */
     std::string NewOutput();
 
-    UdpPeer &L1001() { return *l1001_; }
-    UdpPeer &L1002() { return *l1002_; }
+    UdpPeer &L1001() { return *listeners_.l1001; }
+    UdpPeer &L1002() { return *listeners_.l1002; }
 
-    std::unique_ptr<UdpPeer> l1001_, l1002_;
+    LoopbackListeners listeners_;
     size_t seen_ = 0;
 };
 

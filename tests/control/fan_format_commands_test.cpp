@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "sim/sim.h"
 #include "tests/control/control_fixture.h"
-#include "video/format_table.h"
+#include "core/format_table.h"
 #include "video/output_format.h"
 
 #include <string>

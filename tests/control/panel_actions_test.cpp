@@ -1,17 +1,24 @@
 /*
- * Key actions and take frames, seen through the engine's hooks (the take
- * engine and the PIP entry are doubles here).
+ * Key actions and take frames, seen by their effects: the takes in
+ * mixcore's log, the notifications the loopback listeners hear, the tile
+ * borders in the FPGA; the PIP entry, which is not built yet, is a
+ * stand-in that records each request.
  */
-#include "control/audio.h"
+#include "audio/audio.h"
 #include "control/panel_actions.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"
+#include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "sim/fpga_model.h"
 #include "tests/control/panel_line.h"
-#include "video/engine_hooks.h"
+#include "tests/e2e/frames.h"
+#include "tests/support/listeners.h"
+#include "tests/support/take_log.h"
 #include "video/layout.h"
+#include "video/pip_mode.h"
 #include "video/windows.h"
 
 #include <string>
@@ -20,6 +27,7 @@
 namespace {
 
 std::vector<std::string> g_calls;
+const LoopbackListeners *g_listeners;
 
 std::string call(const char *name, std::initializer_list<int> args) {
     std::string s = name;
@@ -27,23 +35,21 @@ std::string call(const char *name, std::initializer_list<int> args) {
     return s;
 }
 
-void recNotify(uint32_t d, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
-    g_calls.push_back(call("notify", {int(d), b2, b3, b4, b5, b6}));
+/* What both listeners heard so far, as "notify 3 b2 b3 b4 b5 b6". */
+void collectNotices() {
+    std::vector<std::string> a = g_listeners->l1001->Drain(0), b = g_listeners->l1002->Drain(0);
+    EXPECT_EQ(a, b) << "every notification goes to both listeners";
+    for (const std::string &frame : b) g_calls.push_back(NoticeText(3, frame));
 }
-int recTake(uint8_t t) {
-    g_calls.push_back(call("take", {t}));
-    return 1;
-}
-int recQuickTake(uint8_t t) {
-    g_calls.push_back(call("quicktake", {t}));
-    return 1;
-}
+
 void recSetPipMode(uint8_t code) {
+    collectNotices(); /* in the order they came */
     g_calls.push_back(call("pip", {code}));
 }
-void recBorders() {
-    g_calls.push_back("borders");
-}
+
+/* Takes as the log shows them: the factory transition time, a cut, a quick
+ * take. */
+const std::string kTake = "take 1000", kCut = "take 1", kQuickTake = "take 5";
 
 } // namespace
 
@@ -51,20 +57,36 @@ class PanelActionsTest : public PanelTest {
   protected:
     void SetUp() override {
         PanelTest::SetUp();
-        EngineHooks h{};
-        h.notifyLocal = recNotify;
-        h.Live_Take = recTake;
-        h.Live_QuickTake = recQuickTake;
-        h.Live_SetPipMode = recSetPipMode;
-        h.Live_UpdateSourceBorders = recBorders;
-        EngineHooks_Install(&h);
+        if (HasFatalFailure()) return;
+        listeners_.Open();
+        if (HasFatalFailure()) return;
+        g_listeners = &listeners_;
+        Live_SetPipModeEntry(recSetPipMode);
         g_calls.clear();
+        Takes();
+        Borders();
     }
-    /* Calls since the last look. */
+    void TearDown() override {
+        g_listeners = nullptr;
+        listeners_.Close();
+        PanelTest::TearDown();
+    }
+    /* PIP-entry requests and notifications since the last look. */
     std::vector<std::string> Calls() {
+        collectNotices();
         std::vector<std::string> c;
         c.swap(g_calls);
         return c;
+    }
+    /* Takes and applies since the last look. */
+    std::vector<std::string> Takes() { return NewTakeEvents(Output(), &seenLog_); }
+    /* Whether the multiview tiles' borders were drawn since the last look. */
+    bool Borders() {
+        bool drawn = false;
+        for (const FpgaWrite &w : fpga_model_writes_since(seenWrites_))
+            if (!w.world && w.addr == (7u << 8 | FPGA_LAYER_BORDER)) drawn = true;
+        seenWrites_ = sim_log_seq();
+        return drawn;
     }
     void Frame(std::vector<int> b) {
         uint8_t body[8] = {};
@@ -72,20 +94,25 @@ class PanelActionsTest : public PanelTest {
         Panel_OnFrame(Panel_GetLink(0), body);
     }
     using V = std::vector<std::string>;
+
+    LoopbackListeners listeners_;
+    size_t seenLog_ = 0;
+    uint64_t seenWrites_ = 0;
 };
 
 TEST_F(PanelActionsTest, TakeFramesRunTakes) {
     struct Case {
         std::vector<int> body;
-        V calls;
+        V takes;
     } cases[] = {
-        {{0, 1, 0x78, 0, 0, 0, 0}, {"take 0"}}, {{0, 1, 0x78, 0, 1, 0, 0}, {"take 1"}},
-        {{0, 1, 0x78, 0, 3, 0, 0}, {"take 3"}}, {{0, 1, 0x78, 0, 3, 1, 0}, {"quicktake 3"}},
-        {{0, 1, 0x78, 0, 0, 255, 0}, {}},       {{0, 1, 0x78, 1, 0, 0, 0}, {}},
+        {{0, 1, 0x78, 0, 0, 0, 0}, {kTake}}, {{0, 1, 0x78, 0, 1, 0, 0}, {"apply"}},
+        {{0, 1, 0x78, 0, 3, 0, 0}, {kCut}},  {{0, 1, 0x78, 0, 3, 1, 0}, {kCut}}, /* a quick cut */
+        {{0, 1, 0x78, 0, 0, 255, 0}, {}},    {{0, 1, 0x78, 1, 0, 0, 0}, {}},
     };
     for (const Case &c : cases) {
         Frame(c.body);
-        EXPECT_EQ(Calls(), c.calls) << c.body[3] << "/" << c.body[4] << "/" << c.body[5];
+        EXPECT_EQ(Takes(), c.takes) << c.body[3] << "/" << c.body[4] << "/" << c.body[5];
+        EXPECT_EQ(Calls(), V()) << c.body[3] << "/" << c.body[4] << "/" << c.body[5];
     }
 }
 
@@ -93,11 +120,11 @@ TEST_F(PanelActionsTest, CutAndAutoOnlyInPreviewMode) {
     GetUserSetting()->previewMode = 0;
     Panel_DispatchKey(104);
     Panel_DispatchKey(114);
-    EXPECT_EQ(Calls(), V());
+    EXPECT_EQ(Takes(), V());
     GetUserSetting()->previewMode = 1;
     Panel_DispatchKey(104);
     Panel_DispatchKey(114);
-    EXPECT_EQ(Calls(), V({"quicktake 0", "take 0"}));
+    EXPECT_EQ(Takes(), V({kQuickTake, kTake}));
 }
 
 TEST_F(PanelActionsTest, LayerKeysSetThePreviewPipMode) {
@@ -117,7 +144,9 @@ TEST_F(PanelActionsTest, LayerKeysSetThePreviewPipMode) {
         view->pvwMix.pipMode = c.pip;
         view->selectedLayer = c.sel;
         Panel_DispatchKey(c.key);
-        EXPECT_EQ(Calls(), c.calls) << int(c.pip) << "/" << int(c.sel) << "/" << c.key;
+        V effects = Calls();
+        if (Borders()) effects.push_back("borders");
+        EXPECT_EQ(effects, c.calls) << int(c.pip) << "/" << int(c.sel) << "/" << c.key;
         EXPECT_EQ(view->selectedLayer, c.sel_after) << int(c.pip) << "/" << c.key;
     }
 }
@@ -146,6 +175,8 @@ TEST_F(PanelActionsTest, KeysWithoutAnActionDoNothing) {
     for (LogicalKey key : {0u, 6u, 19u, 60u, 123u, 124u, 160u, 200u, 255u, 1000u}) {
         Panel_DispatchKey(key);
         EXPECT_EQ(Calls(), V()) << key;
+        EXPECT_EQ(Takes(), V()) << key;
+        EXPECT_FALSE(Borders()) << key;
     }
 }
 

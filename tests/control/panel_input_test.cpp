@@ -2,7 +2,7 @@
  * Panel input: the key maps, the press decision of the main loop, the fader
  * tables with the shift flag, and the inhibit flags.
  */
-#include "control/audio.h"
+#include "audio/audio.h"
 #include "control/panel_actions.h"
 #include "control/panel_fader.h"
 #include "control/panel_input.h"

@@ -3,6 +3,7 @@
  */
 #include "tests/control/panel_line.h"
 
+#include "app/startup.h"
 #include "board/board.h"
 #include "control/panel_link.h"
 #include "core/fpga.h"
@@ -78,7 +79,7 @@ uint64_t PanelTest::NowMs() {
 
 void PanelControlTest::SetUp() {
     ControlTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     LoadAllSettings(); /* the control fixture has brought the FPGA link up */
     AttachPanelLine();
 }

@@ -3,6 +3,7 @@
  * goes back to it; long datagrams are cut; long messages leave in chunks.
  */
 #include "control/udp_server.h"
+#include "core/notify.h"
 #include "tests/control/control_fixture.h"
 
 class UdpTest : public ControlTest {};

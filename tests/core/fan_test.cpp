@@ -3,6 +3,7 @@
  * and the 3000 ms step on the virtual clock (ramp up, drop at once,
  * smoothing, fixed and manual modes, stop while powered off).
  */
+#include "app/startup.h"
 #include "core/fan.h"
 #include "core/fpga.h"
 #include "core/settings.h"

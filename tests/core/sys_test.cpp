@@ -2,6 +2,7 @@
  * Start-up and power state: board versions from GPIO, power on/off rules,
  * the activity time and the busy flag.
  */
+#include "app/power_on.h"
 #include "core/fpga.h"
 #include "core/service_thread.h"
 #include "core/sys.h"

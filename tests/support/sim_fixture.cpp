@@ -3,10 +3,12 @@
  */
 #include "tests/support/sim_fixture.h"
 
-#include "control/audio_mix.h"
+#include "app/power_on.h"
+#include "audio/audio_mix.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
+#include "control/serial_rx.h"
 #include "core/clock_gen.h"
 #include "core/fan.h"
 #include "core/file.h"
@@ -17,13 +19,14 @@
 #include "core/timer.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
-#include "video/engine_hooks.h"
-#include "video/format.h"
+#include "core/format.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/osd_labels.h"
 #include "video/layout.h"
+#include "video/media.h"
 #include "video/output_format.h"
+#include "video/pip_mode.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -59,7 +62,8 @@ void ResetMixcoreState() {
     Format_ResetState();
     FPGA_ResetState();
     GsvResetState();
-    EngineHooks_Install(nullptr);
+    Media_SetPlanes(nullptr);
+    Live_SetPipModeEntry(nullptr);
     Layout_ResetState();
     Control_ResetState();
     Clock_ResetState();
@@ -71,6 +75,8 @@ void ResetMixcoreState() {
     Input_ResetState();
     Multiview_ResetState();
     OSD_ResetState();
+    /* Port 0's blocks reach their consumers as on a started device. */
+    SerialRx_Install();
 }
 
 HangGuard::HangGuard(unsigned seconds) {

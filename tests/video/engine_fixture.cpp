@@ -1,12 +1,20 @@
 /*
- * The engine fixture and its doubles; see engine_fixture.h.
+ * The engine fixture and its stand-ins; see engine_fixture.h.
  */
 #include "tests/video/engine_fixture.h"
 
+#include "audio/audio_mix.h"
+#include "core/fpga_regs.h"
 #include "core/settings.h"
-#include "video/engine_hooks.h"
+#include "tests/e2e/frames.h"
+#include "tests/support/take_log.h"
+#include "video/input_detect.h"
+#include "video/media.h"
+#include "video/pip_mode.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 EngineDoubles g_doubles;
 
@@ -16,50 +24,20 @@ static void record(const char *fmt, int a = 0, int b = 0) {
     g_doubles.calls.push_back(text);
 }
 
-static const InputDouble *inputAsked(uint8_t i) {
-    if (int(i) > g_doubles.highestInputAsked) g_doubles.highestInputAsked = i;
-    static const InputDouble kNone{};
-    return i < INPUT_COUNT ? &g_doubles.input[i] : &kNone;
-}
-
-static const EngineHooks kDoubles = {
-    [](uint8_t i) -> uint16_t { return inputAsked(i)->width; },
-    [](uint8_t i) -> uint16_t { return inputAsked(i)->height; },
-    [](uint8_t i) -> uint8_t { return inputAsked(i)->format; },
-    [](uint8_t i) -> uint8_t { return inputAsked(i)->formatClass; },
-    [](uint8_t bus, uint8_t arg) { record("clip %d %d", bus, arg); },
+static const MediaPlanes kPlanes = {
+    [](uint8_t bus, uint8_t force) { record("clip %d %d", bus, force); },
     [] { record("copy clip"); },
     [] { record("swap clip"); },
     [] { record("swap indexes"); },
     [](uint8_t, uint8_t) -> uint8_t { return g_doubles.mediaEnabled; },
-    [](uint8_t, uint8_t, int16_t *x, int16_t *y, uint16_t *w, uint16_t *h) {
-        *x = g_doubles.mediaX, *y = g_doubles.mediaY;
-        *w = g_doubles.mediaW, *h = g_doubles.mediaH;
+    [](uint8_t, uint8_t) -> uint64_t {
+        return uint64_t(uint16_t(g_doubles.mediaX)) | uint64_t(uint16_t(g_doubles.mediaY)) << 16 |
+               uint64_t(g_doubles.mediaW) << 32 | uint64_t(g_doubles.mediaH) << 48;
     },
-    [](uint8_t bus, uint8_t kind, int16_t x, int16_t y) {
+    [](uint8_t bus, uint8_t kind, uint32_t position) {
         char text[64];
-        snprintf(text, sizeof text, "position %d %d %d %d", bus, kind, x, y);
-        g_doubles.calls.push_back(text);
-    },
-    [](uint8_t refresh) -> int {
-        record("apply %d", refresh);
-        return 1;
-    },
-    [](uint8_t type) -> int {
-        record("take %d", type);
-        return 1;
-    },
-    [](uint8_t type) -> int {
-        record("quick take %d", type);
-        return 1;
-    },
-    [](uint8_t code) { record("pip %d", code); },
-    [] { record("store view"); },
-    [] { record("borders"); },
-    [] { record("audio dirty"); },
-    [](uint32_t dest, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
-        char text[64];
-        snprintf(text, sizeof text, "notify %u %d %d %d %d %d", dest, b2, b3, b4, b5, b6);
+        snprintf(text, sizeof text, "position %d %d %d %d", bus, kind, int16_t(position),
+                 int16_t(position >> 16));
         g_doubles.calls.push_back(text);
     },
 };
@@ -70,21 +48,33 @@ uint16_t LayerAddr(uint8_t layer, uint8_t reg) {
 
 void EngineTest::SetUp() {
     SimTest::SetUp();
+    listeners_.Open();
+    if (HasFatalFailure()) return;
     FPGA_Init();
     LoadAllSettings();
     g_doubles = EngineDoubles{};
     AllInputs1080p();
-    EngineHooks_Install(&kDoubles);
+    Media_SetPlanes(&kPlanes);
+    Live_SetPipModeEntry([](uint8_t code) { record("pip %d", code); });
     Mark();
 }
 
 void EngineTest::TearDown() {
+    listeners_.Close();
     FPGA_ResetState(); /* the link's descriptor is not left open after the last test */
     SimTest::TearDown();
 }
 
+void EngineTest::SetInput(uint8_t i, InputDouble in) {
+    VideoFormatRecord *r = &GetUserSetting()->inputFormat[i];
+    r->format = in.format;
+    r->width = in.width;
+    r->height = in.height;
+    EXPECT_EQ(getInputFormatClass(i), in.formatClass) << "format " << int(in.format);
+}
+
 void EngineTest::AllInputs1080p() {
-    for (InputDouble &in : g_doubles.input) in = InputDouble{1920, 1080, 10, 0};
+    for (uint8_t i = 0; i < INPUT_COUNT; i++) SetInput(i, InputDouble{1920, 1080, 10, 0});
 }
 
 std::vector<FpgaWrite> EngineTest::Writes() {
@@ -110,7 +100,12 @@ std::vector<uint32_t> EngineTest::ValuesOf(uint16_t addr) {
 
 void EngineTest::Mark() {
     mark_ = sim_log_seq();
+    markLog_ = Output().size();
+    markTakeBit_ = fpga_model_peek(FPGA_REG_TRANS_CTRL) & FPGA_TRANS_TAKE_START;
     g_doubles.calls.clear();
+    Audio_ResetState(); /* the dirty flag */
+    if (listeners_.l1001) listeners_.l1001->Drain(0);
+    if (listeners_.l1002) listeners_.l1002->Drain(0);
 }
 
 void EngineTest::RunTransition() {
@@ -130,4 +125,65 @@ bool EngineTest::CalledWith(const std::string &call) {
     for (const std::string &c : g_doubles.calls)
         if (c == call) return true;
     return false;
+}
+
+static bool isBorder(const FpgaWrite &w) {
+    return (w.addr & 0xFF) == FPGA_LAYER_BORDER && (w.addr >> 8) >= 1;
+}
+
+std::vector<FpgaWrite> EngineTest::WritesBesideBorders() {
+    std::vector<FpgaWrite> out;
+    for (const FpgaWrite &w : Writes())
+        if (!isBorder(w)) out.push_back(w);
+    return out;
+}
+
+bool EngineTest::BordersRedrawn() {
+    /* The redraw sets every tile's border, pages 1..7, in order. */
+    int tile = 1;
+    for (const FpgaWrite &w : Writes())
+        if (isBorder(w) && (w.addr >> 8) == tile && ++tile > 7) return true;
+    return false;
+}
+
+bool EngineTest::ViewStored() {
+    const ViewSetting &stored = GetUserSetting()->userView;
+    return memcmp(stored.pvwLayer, GetViewSetting()->pvwLayer, sizeof stored.pvwLayer) == 0;
+}
+
+void EngineTest::StaleStoredView() {
+    GetUserSetting()->userView.pvwLayer[5].spare1[0] ^= 0x5A; /* read by nothing */
+}
+
+int EngineTest::TakeStrobes() {
+    int n = 0;
+    uint32_t before = markTakeBit_;
+    for (const FpgaWrite &w : Writes()) {
+        if (w.addr != FPGA_REG_TRANS_CTRL) continue;
+        const uint32_t bit = w.value & FPGA_TRANS_TAKE_START;
+        if (bit && !before) n++;
+        before = bit;
+    }
+    return n;
+}
+
+std::vector<std::string> EngineTest::Notices() {
+    std::vector<std::string> a = listeners_.l1001->Drain(0), b = listeners_.l1002->Drain(0), out;
+    if (a == b) {
+        for (const std::string &frame : a) out.push_back(NoticeText(3, frame));
+    } else {
+        for (const std::string &frame : a) out.push_back(NoticeText(1, frame));
+        for (const std::string &frame : b) out.push_back(NoticeText(2, frame));
+    }
+    return out;
+}
+
+bool EngineTest::Heard(const std::string &notice) {
+    std::vector<std::string> heard = Notices();
+    return std::find(heard.begin(), heard.end(), notice) != heard.end();
+}
+
+std::vector<std::string> EngineTest::Takes() {
+    std::string log = Output();
+    return TakeEvents(log.substr(std::min(markLog_, log.size())));
 }

@@ -6,15 +6,16 @@
  * hot-plug cycle after a lasting loss. The main loop is run as the device
  * runs it: timers, the detection pass, 5 ms.
  */
+#include "core/format.h"
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
+#include "tests/e2e/frames.h"
+#include "tests/support/listeners.h"
 #include "tests/support/sim_fixture.h"
-#include "video/engine_hooks.h"
-#include "video/format.h"
 #include "video/input_detect.h"
 #include "video/windows.h"
 
@@ -44,6 +45,18 @@ std::vector<Notice> g_notices;
  * that moment, however long the reaction to it then takes. */
 uint32_t g_passTick;
 
+/* The notifications both loopback listeners heard since the last look,
+ * stamped with the current pass's tick. */
+void collectNotices(const LoopbackListeners &l) {
+    std::vector<std::string> a = l.l1001->Drain(0), b = l.l1002->Drain(0);
+    EXPECT_EQ(a, b) << "every notification goes to both listeners";
+    for (const std::string &frame : b) {
+        uint8_t v[8];
+        ASSERT_TRUE(ParseAnswer(frame, v)) << frame;
+        g_notices.push_back({g_passTick, v[2], v[3], v[4], v[5], v[6]});
+    }
+}
+
 const InputReceiver kScripted = {
     [](uint8_t i) { return g_rx[i].format; },
     [](uint8_t i) { return g_rx[i].colorSpace; },
@@ -63,21 +76,24 @@ class InputDetectTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
+        listeners_.Open();
+        if (HasFatalFailure()) return;
         FPGA_Init();
         LoadAllSettings();
         for (ScriptedInput &in : g_rx) in = ScriptedInput();
         g_notices.clear();
         Input_SetReceiver(&kScripted);
-        EngineHooks hooks{};
-        hooks.notifyLocal = [](uint32_t dest, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5,
-                               uint8_t b6) {
-            if (dest == 3) g_notices.push_back({g_passTick, b2, b3, b4, b5, b6});
-        };
-        EngineHooks_Install(&hooks);
     }
     void TearDown() override {
+        listeners_.Close();
         FPGA_ResetState();
         SimTest::TearDown();
+    }
+    void Collect() { collectNotices(listeners_); }
+    /* What was heard so far is forgotten. */
+    void ClearNotices() {
+        Collect();
+        g_notices.clear();
     }
 
     /* Main-loop turns for at least ms. */
@@ -87,6 +103,7 @@ class InputDetectTest : public SimTest {
             Timer_Poll();
             g_passTick = Sys_GetTickMs();
             Input_PollDetection();
+            Collect();
             Sys_DelayMs(5);
         }
     }
@@ -98,12 +115,14 @@ class InputDetectTest : public SimTest {
             Timer_Poll();
             g_passTick = Sys_GetTickMs();
             Input_PollDetection();
+            Collect();
             Sys_DelayMs(5);
         }
         return true;
     }
     /* Format notices (115/1) of input i since index `from`. */
     std::vector<Notice> FormatNotices(uint8_t i, size_t from = 0) {
+        Collect();
         std::vector<Notice> out;
         for (size_t k = from; k < g_notices.size(); k++)
             if (g_notices[k].b2 == 115 && g_notices[k].b3 == 1 && g_notices[k].b4 == i)
@@ -128,8 +147,10 @@ class InputDetectTest : public SimTest {
     void Stable(uint8_t i, uint8_t format) {
         Lock(i, format);
         ASSERT_TRUE(RunUntilState(i, 6, 10000));
-        g_notices.clear();
+        ClearNotices();
     }
+
+    LoopbackListeners listeners_;
 };
 
 TEST_F(InputDetectTest, FirstLockWaitsForTheColourSpaceThenReports) {
@@ -141,7 +162,7 @@ TEST_F(InputDetectTest, FirstLockWaitsForTheColourSpaceThenReports) {
         EXPECT_EQ(Input_GetFormat(i), INPUT_NO_SIGNAL);
         EXPECT_EQ(Input_GetWidth(i), 0);
     }
-    g_notices.clear();
+    ClearNotices();
 
     Lock(0, 10); /* 1920x1080p60 */
     uint32_t locked = Sys_GetTickMs();
@@ -196,7 +217,7 @@ TEST_F(InputDetectTest, SignalBackWithin5sCancelsTheHotPlugAndReappliesAfter2s) 
     Stable(1, 10);
     g_rx[1].format = INPUT_NO_SIGNAL;
     Run(1000);
-    g_notices.clear();
+    ClearNotices();
     g_rx[1].format = 10;
     uint32_t back = Sys_GetTickMs();
     Run(8000);
@@ -213,7 +234,7 @@ TEST_F(InputDetectTest, ANewColourSpaceWaits5sAgain) {
     Stable(3, 10);
     g_rx[3].format = INPUT_NO_SIGNAL;
     Run(100);
-    g_notices.clear();
+    ClearNotices();
     Lock(3, 10, 2);
     uint32_t back = Sys_GetTickMs();
     Run(6000);
@@ -242,7 +263,7 @@ TEST_F(InputDetectTest, FormatChangeIsConfirmedFor200msAndANewSizeResetsTheCrop)
     };
     for (const Case &c : cases) {
         for (int k = 0; k < 4; k++) pic->crop[k] = uint16_t(100 + k);
-        g_notices.clear();
+        ClearNotices();
         g_rx[0].format = c.format;
         uint32_t seenAt = Sys_GetTickMs();
         Run(400);
@@ -386,6 +407,7 @@ TEST_F(InputDetectTest, FormatClassAndInputsOutOfRange) {
         startInputTimer(i);
     }
     EXPECT_EQ(memcmp(&before, &GetUserSetting()->inputFormat[5], sizeof before), 0);
+    Collect();
     EXPECT_TRUE(g_notices.empty());
 }
 

@@ -4,14 +4,12 @@
  * receiver scripted as in the detection tests.
  */
 #include "control/channels.h"
-#include "control/udp_server.h"
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "tests/e2e/frames.h"
-#include "tests/e2e/netns.h"
-#include "tests/e2e/udp_peer.h"
+#include "tests/support/listeners.h"
 #include "tests/support/sim_fixture.h"
 #include "video/input_detect.h"
 
@@ -19,14 +17,6 @@
 #include <memory>
 
 namespace {
-
-/* Entered while the process is still single-threaded. */
-const bool s_network = [] {
-    std::string why;
-    if (EnterFreshNetwork(&why)) return true;
-    fprintf(stderr, "input report tests: no private network (%s)\n", why.c_str());
-    return false;
-}();
 
 uint8_t g_format[INPUT_COUNT];
 
@@ -46,20 +36,16 @@ class InputReportTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        if (!s_network) GTEST_SKIP() << "needs a private network namespace";
+        listeners_.Open();
+        if (HasFatalFailure()) return;
         FPGA_Init();
         LoadAllSettings();
         initControlChannels();
-        udp_server_open();
-        l1001_ = std::make_unique<UdpPeer>(1001);
-        l1002_ = std::make_unique<UdpPeer>(1002);
-        ASSERT_TRUE(l1001_->ok() && l1002_->ok());
         for (uint8_t &f : g_format) f = INPUT_NO_SIGNAL;
         Input_SetReceiver(&kReceiver);
     }
     void TearDown() override {
-        l1001_.reset();
-        l1002_.reset();
+        listeners_.Close();
         FPGA_ResetState();
         SimTest::TearDown();
     }
@@ -71,7 +57,7 @@ class InputReportTest : public SimTest {
             Sys_DelayMs(5);
         }
     }
-    std::unique_ptr<UdpPeer> l1001_, l1002_;
+    LoopbackListeners listeners_;
 };
 
 TEST_F(InputReportTest, BothListenersHearNoSignalAtStartThenTheLock) {
@@ -81,8 +67,8 @@ TEST_F(InputReportTest, BothListenersHearNoSignalAtStartThenTheLock) {
     std::vector<std::string> want;
     for (uint8_t i = 0; i < INPUT_COUNT; i++) want.push_back(Notification(115, 1, i, 127, 0));
     want.push_back(Notification(115, 1, 2, 10, 0));
-    EXPECT_EQ(l1001_->Drain(50), want);
-    EXPECT_EQ(l1002_->Drain(50), want);
+    EXPECT_EQ(listeners_.l1001->Drain(50), want);
+    EXPECT_EQ(listeners_.l1002->Drain(50), want);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
  */
 #include "tests/video/engine_fixture.h"
 
+#include "audio/audio_mix.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
@@ -89,7 +90,7 @@ TEST_F(LayerProgramTest, WindowUpdateWritesInOrderHoldGeometryScalerRelease) {
     EXPECT_EQ(3u, values[20]);
     EXPECT_EQ(1u, values[21]);
     EXPECT_GE(ticks[21] - ticks[20], 60u) << "the layer settles before the hold is released";
-    EXPECT_TRUE(CalledWith("audio dirty"));
+    EXPECT_TRUE(Audio_IsDirty());
     EXPECT_NE(std::string::npos, Output().find("layer=8, fpga_layer=8\r\n"));
 }
 
@@ -116,7 +117,7 @@ TEST_F(LayerProgramTest, ScalerOf960x540WindowFrom1080pSource) {
     };
     const uint8_t regs[11] = {3, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
     for (const Case &c : cases) {
-        g_doubles.input[0] = InputDouble{1920, 1080, c.format, c.formatClass};
+        SetInput(0, InputDouble{1920, 1080, c.format, c.formatClass});
         LayerSetting w = makeWindow(0, 0, 0, 1920, 1080, 100, -20, 960, 540);
         Mark();
         Layer_ProgramWindow(8, &w);
@@ -139,7 +140,7 @@ TEST_F(LayerProgramTest, ZeroDivisorsAreWrittenAsZero) {
 }
 
 TEST_F(LayerProgramTest, CropLargerThanTheInputIsClampedAndWrittenBack) {
-    g_doubles.input[1] = InputDouble{1280, 720, 2, 0};
+    SetInput(1, InputDouble{1280, 720, 2, 0});
     struct Case {
         LayerSetting in;
         int16_t x, y;
@@ -195,7 +196,7 @@ TEST_F(LayerProgramTest, FormatClassesScaleTheCropIntoLayerUnitsOnly) {
         {"1080p", {1920, 1080, 10, 0}, 10, 20, 1900, 1060, xy(10, 20), wh(1900, 1060), 0},
     };
     for (const Case &c : cases) {
-        g_doubles.input[3] = c.input;
+        SetInput(3, c.input);
         LayerSetting w = makeWindow(3, c.cx, c.cy, c.cw, c.ch, 0, 0, 1920, 1080);
         Layer_ProgramWindow(10, &w);
         EXPECT_EQ(c.cropPos, fpga_model_peek(LayerAddr(10, 2))) << c.name;
@@ -208,7 +209,7 @@ TEST_F(LayerProgramTest, FormatClassesScaleTheCropIntoLayerUnitsOnly) {
 }
 
 TEST_F(LayerProgramTest, TileProgrammingHalvesWideCropsAndIgnoresTheInputFormat) {
-    g_doubles.input[0] = InputDouble{1920, 1080, 38, 1};
+    SetInput(0, InputDouble{1920, 1080, 38, 1});
     fpga_model_world_write(LayerAddr(6, 0), 0x101);
     LayerSetting w = makeWindow(0, 0, 0, 3840, 2160, 960, 0, 960, 540);
     Layer_ProgramTile(6, &w);
@@ -242,7 +243,7 @@ TEST_F(LayerProgramTest, ValidationTakesTheRememberedCropAndResetsWhatDoesNotFit
         EXPECT_EQ(c.h, w.cropHeight);
         EXPECT_EQ(1, w.on);
     }
-    g_doubles.input[0] = InputDouble{0, 0, 127, 0};
+    SetInput(0, InputDouble{0, 0, 127, 0});
     setRememberedCrop(0, 100, 0, 1900, 1080);
     LayerSetting w = makeWindow(0, 0, 0, 1, 1, 0, 0, 1, 1);
     validateWindow(&w, 0);
@@ -255,7 +256,6 @@ TEST_F(LayerProgramTest, SourceAboveFourIsNoSignalAndNoInputRecordIsTouched) {
         UserSetting *u = GetUserSetting();
         InputPictureRecord before[INPUT_COUNT];
         memcpy(before, u->inputPicture, sizeof before);
-        g_doubles.highestInputAsked = -1;
 
         LayerSetting w = makeWindow(source, 1, 2, 300, 200, 0, 0, 1920, 1080);
         validateWindow(&w, 0);
@@ -268,7 +268,6 @@ TEST_F(LayerProgramTest, SourceAboveFourIsNoSignalAndNoInputRecordIsTouched) {
         updatePvwWindow(0, 0);
         ASSERT_EQ(1u, fpga_model_peek(LayerAddr(8, 0)) & 1);
         memcpy(before, u->inputPicture, sizeof before);
-        g_doubles.highestInputAsked = -1;
 
         a.source = source;
         updatePvwWindow(0, 0);
@@ -280,7 +279,6 @@ TEST_F(LayerProgramTest, SourceAboveFourIsNoSignalAndNoInputRecordIsTouched) {
         EXPECT_EQ(0, Live_IsWindowFullScreen(0));
         EXPECT_EQ(0u, fpga_model_peek(LayerAddr(8, 0)) & 0x100);
         EXPECT_EQ(0, memcmp(before, u->inputPicture, sizeof before)) << int(source);
-        EXPECT_LE(g_doubles.highestInputAsked, 4) << "source " << int(source);
     }
 }
 
@@ -292,7 +290,7 @@ TEST_F(LayerProgramTest, LostSignalSwitchesPvwLayerOffAtOnceAndPgmLayerWithAFade
     ASSERT_EQ(1u, fpga_model_peek(LayerAddr(8, 0)) & 1);
     ASSERT_EQ(1u, fpga_model_peek(LayerAddr(10, 0)) & 1);
 
-    g_doubles.input[1] = InputDouble{0, 0, 127, 0};
+    SetInput(1, InputDouble{0, 0, 127, 0});
     Mark();
     updatePvwWindow(0, 0);
     EXPECT_EQ(0, GetViewSetting()->pvwLayer[0].on);
@@ -332,11 +330,12 @@ TEST_F(LayerProgramTest, ReapplyProgramsWithoutSwitching) {
     a.source = 0;
     a.on = 1;
     setRememberedCrop(0, 0, 0, 960, 540);
+    StaleStoredView();
     reapplyBusWindow(0, 0);
     EXPECT_EQ(960, a.cropWidth);
     EXPECT_EQ(wh(960, 540), fpga_model_peek(LayerAddr(8, 3)));
     EXPECT_EQ(0u, fpga_model_peek(LayerAddr(8, 0)) & 1);
-    EXPECT_TRUE(CalledWith("store view"));
+    EXPECT_TRUE(ViewStored());
 }
 
 TEST_F(LayerProgramTest, ApplyWindowFollowsPreviewOrDirectMode) {
@@ -345,10 +344,12 @@ TEST_F(LayerProgramTest, ApplyWindowFollowsPreviewOrDirectMode) {
     a = makeWindow(2, 8, 4, 1280, 720, 0, 0, 1920, 1080);
 
     u->previewMode = 1;
+    StaleStoredView();
     Live_ApplyWindow(0, 0);
     EXPECT_EQ(wh(1280, 720), fpga_model_peek(LayerAddr(8, 3)));
     EXPECT_EQ(0u, fpga_model_peek(LayerAddr(10, 3)));
-    EXPECT_EQ((std::vector<std::string>{"store view", "clip 0 0"}), g_doubles.calls);
+    EXPECT_TRUE(ViewStored());
+    EXPECT_EQ((std::vector<std::string>{"clip 0 0"}), g_doubles.calls);
     const uint16_t expected[4] = {8, 4, 1280, 720};
     EXPECT_EQ(0, memcmp(expected, u->inputPicture[2].crop, sizeof expected));
 
@@ -364,10 +365,13 @@ TEST_F(LayerProgramTest, ApplyWindowFollowsPreviewOrDirectMode) {
 }
 
 TEST_F(LayerProgramTest, SetPvwWindowOnTakesTheLowBit) {
+    StaleStoredView();
     Live_SetPvwWindowOn(1, 3, 0);
     EXPECT_EQ(1, GetViewSetting()->pvwLayer[1].on);
     EXPECT_EQ(1u, fpga_model_peek(LayerAddr(9, 0)) & 1);
-    EXPECT_EQ((std::vector<std::string>{"store view", "audio dirty"}), g_doubles.calls);
+    EXPECT_TRUE(ViewStored());
+    EXPECT_TRUE(Audio_IsDirty());
+    EXPECT_TRUE(g_doubles.calls.empty()) << "switched on: no background clip";
     Live_SetPvwWindowOn(1, 2, 0);
     EXPECT_EQ(0, GetViewSetting()->pvwLayer[1].on);
     EXPECT_EQ(0u, fpga_model_peek(LayerAddr(9, 0)) & 1);
@@ -397,7 +401,7 @@ TEST_F(LayerProgramTest, SelectedLayerReportGoesToBothListenersAndCancelsTheTime
     Timer_Start(reportLayerSelectedTimer, 50);
     report_layer_selected(4);
     EXPECT_FALSE(Timer_IsArmed(reportLayerSelectedTimer));
-    EXPECT_EQ((std::vector<std::string>{"notify 3 117 27 0 4 0"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<std::string>{"notify 3 117 27 0 4 0"}), Notices());
     EXPECT_NE(std::string::npos, Output().find("--report_layer_selected =4\r\n"));
 
     Mark();
@@ -405,5 +409,5 @@ TEST_F(LayerProgramTest, SelectedLayerReportGoesToBothListenersAndCancelsTheTime
     Timer_Start(reportLayerSelectedTimer, 50);
     Sys_DelayMs(50);
     Timer_Poll();
-    EXPECT_EQ((std::vector<std::string>{"notify 3 117 27 0 7 0"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<std::string>{"notify 3 117 27 0 7 0"}), Notices());
 }

@@ -138,7 +138,7 @@ TEST_F(LayoutTest, PresetDetection) {
 }
 
 TEST_F(LayoutTest, FullScreenFlagsNeedTheWholeOutputAndTheWholeInput) {
-    g_doubles.input[2] = InputDouble{1280, 720, 2, 0};
+    SetInput(2, InputDouble{1280, 720, 2, 0});
     pvw(0).source = 2;
     Live_SetWindowFullScreen(0, 0, 0, nullptr);
     EXPECT_EQ((LayoutRect{0, 0, 1920, 1080}), outputOf(pvw(0)));
@@ -155,7 +155,7 @@ TEST_F(LayoutTest, FullScreenFlagsNeedTheWholeOutputAndTheWholeInput) {
     refreshPipState();
     EXPECT_EQ(0, Live_IsWindowFullScreen(0));
 
-    g_doubles.input[2] = InputDouble{0, 0, 127, 0};
+    SetInput(2, InputDouble{0, 0, 127, 0});
     pvw(0).cropX = 4, pvw(0).cropY = 5, pvw(0).cropWidth = 640;
     Live_SetWindowFullScreen(0, 0, 1, nullptr);
     EXPECT_EQ(0, pvw(0).cropX);
@@ -305,7 +305,7 @@ TEST_F(LayoutTest, FeatherOnAndItsSettersFollowPreviewOrDirectMode) {
     EXPECT_EQ((LayoutRect{0, 0, 1920, 1080}), outputOf(pvw(1)));
     EXPECT_EQ(1, pvw(0).on & pvw(1).on);
     EXPECT_EQ(0x80000000u + 374, fpga_model_peek(LayerAddr(9, 6)));
-    EXPECT_EQ((std::vector<std::string>{"take 1"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<std::string>{"apply"}), Takes()) << "the preview applied";
 
     Mark();
     Live_SetFeatherPosition(40);
@@ -324,7 +324,8 @@ TEST_F(LayoutTest, FeatherOnAndItsSettersFollowPreviewOrDirectMode) {
     Mark();
     Live_SetFeatherOn(0);
     EXPECT_EQ(0u, fpga_model_peek(LayerAddr(9, 6)));
-    EXPECT_EQ((std::vector<std::string>{"take 1", "take 0"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<std::string>{"apply", "take 1000"}), Takes())
+        << "applied, then taken in direct mode";
 
     Mark();
     Live_SetFeatherDirection(1);
@@ -335,7 +336,8 @@ TEST_F(LayoutTest, FeatherOnAndItsSettersFollowPreviewOrDirectMode) {
 TEST_F(LayoutTest, QuadLayoutTakesTheTopHalfAndPreviewsTheBottomHalf) {
     GetViewSetting()->pvwMix.pipMode = 16;
     Live_SetQuadLayout();
-    EXPECT_EQ((std::vector<std::string>{"apply 0", "quick take 0", "apply 0"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<std::string>{"apply", "take 5", "apply"}), Takes())
+        << "the top half applied and taken at once, the bottom half applied";
     EXPECT_EQ((LayoutRect{0, 540, 960, 540}), outputOf(pvw(0)));
     EXPECT_EQ((LayoutRect{960, 540, 960, 540}), outputOf(pvw(1)));
     EXPECT_EQ(1, pvw(0).on & pvw(1).on);
@@ -343,11 +345,13 @@ TEST_F(LayoutTest, QuadLayoutTakesTheTopHalfAndPreviewsTheBottomHalf) {
 
 TEST_F(LayoutTest, PipModeAppliesThePreviewAndInDirectModeTakes) {
     applyPipMode(3);
-    EXPECT_EQ((std::vector<std::string>{"apply 0"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<std::string>{"apply"}), Takes());
     Mark();
     GetUserSetting()->previewMode = 0;
     applyPipMode(3);
-    EXPECT_EQ((std::vector<std::string>{"apply 0", "quick take 0", "clip 0 1"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<std::string>{"apply", "take 5"}), Takes());
+    ASSERT_FALSE(g_doubles.calls.empty());
+    EXPECT_EQ("clip 0 1", g_doubles.calls.back()) << "the background clipped after the take";
 }
 
 /* Distinct contents for the two buses. */
@@ -388,6 +392,7 @@ TEST_F(LayoutTest, FinishTakeSwapsInPreviewModeAndCopiesInDirectMode) {
         u->previewMode = c.previewMode;
         RunTransition();
         Mark();
+        StaleStoredView();
         finishTake();
         const char *mode = c.previewMode ? "preview mode" : "direct mode";
         EXPECT_TRUE(allBytes(v->pvwLayer, sizeof v->pvwLayer, c.pvwWindows)) << mode;
@@ -398,10 +403,10 @@ TEST_F(LayoutTest, FinishTakeSwapsInPreviewModeAndCopiesInDirectMode) {
         EXPECT_EQ(c.pgmSel, u->pgmSelectedLayer) << mode;
         EXPECT_EQ(c.current, u->currentView) << mode;
         EXPECT_EQ(c.other, u->otherView) << mode;
-        std::vector<std::string> expected = c.mediaCalls;
-        expected.insert(expected.end(), {"store view", "borders"});
-        EXPECT_EQ(expected, g_doubles.calls) << mode;
+        EXPECT_EQ(c.mediaCalls, g_doubles.calls) << mode;
+        EXPECT_TRUE(ViewStored()) << mode;
+        EXPECT_TRUE(BordersRedrawn()) << mode;
         EXPECT_EQ((fpga_model_peek(0x011) >> 1) & 1, u->pingPong) << "mirror follows the FPGA";
-        EXPECT_TRUE(Writes().empty()) << mode;
+        EXPECT_TRUE(WritesBesideBorders().empty()) << mode;
     }
 }

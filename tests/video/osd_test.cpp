@@ -7,6 +7,7 @@
  * and the callers that redraw the labels (the input change, the multiview
  * refresh).
  */
+#include "core/format_table.h"
 #include "core/fpga.h"
 #include "core/fpga_regs.h"
 #include "core/records.h"
@@ -16,7 +17,6 @@
 #include "sim/sim.h"
 #include "tests/support/osd_picture.h"
 #include "tests/support/sim_fixture.h"
-#include "video/format_table.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/osd.h"

@@ -13,8 +13,8 @@
 #include "sim/idt5901_model.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
-#include "video/engine_hooks.h"
-#include "video/format.h"
+#include "tests/support/take_log.h"
+#include "core/format.h"
 #include "video/layout.h"
 #include "video/output_format.h"
 
@@ -49,37 +49,25 @@ class OutputFormatTest : public SimTest {
     }
 };
 
-/* The take engine is reached through the engine's hooks; the double
- * records its calls. */
-static std::vector<std::string> g_calls;
-
-class OutputFormatHookTest : public OutputFormatTest {
+/* The re-layout's quick takes, as mixcore's log shows them. */
+class OutputFormatRelayoutTest : public OutputFormatTest {
   protected:
-    void SetUp() override {
-        OutputFormatTest::SetUp();
-        g_calls.clear();
-        EngineHooks h = {};
-        h.Live_QuickTake = [](uint8_t type) -> int {
-            g_calls.push_back("quick take " + std::to_string(type));
-            return 1;
-        };
-        EngineHooks_Install(&h);
-    }
+    std::vector<std::string> Takes() { return NewTakeEvents(Output(), &seen_); }
+    size_t seen_ = 0;
 };
 
-TEST_F(OutputFormatHookTest, ChangeRelaysOutTwice) {
-    const std::vector<std::string> twice = {"quick take 1", "quick take 0", "quick take 1",
-                                            "quick take 0"};
+TEST_F(OutputFormatRelayoutTest, ChangeRelaysOutTwice) {
+    /* Each pass applies the preview and takes it in 5 ms. */
+    const std::vector<std::string> twice = {"apply", "take 5", "apply", "take 5"};
     Output_SwitchFormat(0, 10);
-    EXPECT_EQ(g_calls, twice);
-    g_calls.clear();
+    EXPECT_EQ(Takes(), twice);
     Output_SwitchFormat(0, 10);
-    EXPECT_TRUE(g_calls.empty()) << "the same format is not laid out again";
+    EXPECT_TRUE(Takes().empty()) << "the same format is not laid out again";
     Output_SwitchFormat(0, 4);
-    EXPECT_EQ(g_calls, twice);
+    EXPECT_EQ(Takes(), twice);
 }
 
-TEST_F(OutputFormatHookTest, PipPresetPlacesItsWindowsAtTheNewSize) {
+TEST_F(OutputFormatRelayoutTest, PipPresetPlacesItsWindowsAtTheNewSize) {
     UserSetting *us = GetUserSetting();
     us->userView.pvwMix.pipMode = 1;
     Output_SwitchFormat(0, 2); /* 1280x720 */

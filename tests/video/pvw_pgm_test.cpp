@@ -38,7 +38,7 @@ TEST_F(PvwPgmTest, PreviewSourceIsTakenModuloFiveAndSwitchesTheWindowBySignalAnd
     };
     for (const Case &c : cases) {
         AllInputs1080p();
-        if (!c.signal) g_doubles.input[c.source] = InputDouble{};
+        if (!c.signal) SetInput(c.source, InputDouble{});
         V()->pvwMix.pipMode = c.pip;
         std::string before = Output();
         Mark();
@@ -49,7 +49,6 @@ TEST_F(PvwPgmTest, PreviewSourceIsTakenModuloFiveAndSwitchesTheWindowBySignalAnd
         char line[40];
         snprintf(line, sizeof line, "--laye=%d,port=%d\r\n", c.w, c.source);
         EXPECT_NE(out.find(line), std::string::npos) << c.what;
-        EXPECT_LE(g_doubles.highestInputAsked, 4) << c.what;
         EXPECT_EQ(Sys_IsBusy(), 0u) << c.what;
         /* Preview mode: applied, not taken. */
         EXPECT_EQ(out.find(">>TakePreviewToProgram>>"), std::string::npos) << c.what;
@@ -80,7 +79,6 @@ TEST_F(PvwPgmTest, ProgrammeSourceIsTakenModuloFiveAndDirectModeCarriesItToPrevi
     EXPECT_EQ(U()->pgmLayer[1].source, 2);
     EXPECT_EQ(U()->pgmLayer[1].on, 0) << "B is not shown by the programme PIP mode";
     EXPECT_EQ(V()->pvwLayer[1].source, 2);
-    EXPECT_LE(g_doubles.highestInputAsked, 4);
 }
 
 TEST_F(PvwPgmTest, SafeInputShowsOneInputFullScreenOnProgramme) {

@@ -6,7 +6,8 @@
  */
 #include "tests/video/engine_fixture.h"
 
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
+#include "control/effects.h"
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys.h"
@@ -108,10 +109,10 @@ TEST_F(TakeTest, AMixTakeWritesItsSequenceWaitsForDoneAndExchangesTheBuses) {
     /* 50 ms later the selected layer is reported to both listeners. */
     Sys_DelayMs(49);
     Timer_Poll();
-    EXPECT_FALSE(CalledWith("notify 3 117 27 0 0 0"));
+    EXPECT_FALSE(Heard("notify 3 117 27 0 0 0"));
     Sys_DelayMs(1);
     Timer_Poll();
-    EXPECT_TRUE(CalledWith("notify 3 117 27 0 0 0"));
+    EXPECT_TRUE(Heard("notify 3 117 27 0 0 0"));
 }
 
 TEST_F(TakeTest, StepRatesFollowTimeRateAndTravel) {

@@ -2,9 +2,10 @@
  * mixcore's entry: bring the board up, install the crash handler, start,
  * switch power on and run the main loop for ever.
  */
+#include "app/power_on.h"
+#include "app/startup.h"
 #include "board/board.h"
 #include "core/crash.h"
-#include "core/sys.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
  * share one control register and each setter clears both first, so
  * switching one on always switches the other off.
  */
-#include "control/audio_delay.h"
+#include "audio/audio_delay.h"
 
-#include "control/audio.h"
+#include "audio/audio.h"
 #include "core/fpga.h"
 #include "core/fpga_audio.h"
 #include "core/fpga_regs.h"

@@ -4,7 +4,7 @@
  * bad character costs a NAK, never a lost sync; the header and end
  * characters are judged by the receive state machine in channels.cpp.
  */
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
  * The delay ports: the source byte of each port, the clamped delay, the six
  * echo taps, and delay and echo switching each other off.
  */
-#include "control/audio.h"
-#include "control/audio_delay.h"
-#include "tests/control/audio_fixture.h"
+#include "audio/audio.h"
+#include "audio/audio_delay.h"
+#include "tests/audio/audio_fixture.h"
 
 namespace {
 

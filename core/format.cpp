@@ -10,7 +10,7 @@
  * rate or height divides by zero, and very low rates give fewer blanking
  * lines than the sync and porches need (a negative vertical start).
  */
-#include "video/format.h"
+#include "core/format.h"
 
 #include "core/settings.h"
 

@@ -4,16 +4,18 @@
  * main boards, where each field lands in the routing and mix registers,
  * the monitor selection, and the dirty re-apply of the periodic poll.
  */
-#include "control/audio.h"
-#include "control/audio_delay.h"
-#include "control/audio_fpga.h"
-#include "control/audio_mix.h"
+#include "app/power_on.h"
+#include "app/startup.h"
+#include "audio/audio.h"
+#include "audio/audio_delay.h"
+#include "audio/audio_fpga.h"
+#include "audio/audio_mix.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/records.h"
 #include "core/timer.h"
 #include "sim/cs428_model.h"
-#include "tests/control/audio_fixture.h"
+#include "tests/audio/audio_fixture.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
  * h total of 2200 (not 8800). Row 66 is a second "1920x1080x60" (totals
  * 2080 x 1111), distinct from row 10 (2200 x 1125) and row 52 (2048 x 1111).
  */
-#include "video/format_table.h"
+#include "core/format_table.h"
 
 // clang-format off
 const FormatSize FormatSizeTable[FORMAT_SIZE_ENTRIES] = {

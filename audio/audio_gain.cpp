@@ -4,38 +4,14 @@
  * failing driver never holds a descriptor and the next request starts
  * clean; a failure is reported and the caller keeps its stored value.
  */
-#include "control/audio_gain.h"
+#include "audio/audio_gain.h"
 
 #include "board/board.h"
-#include "control/audio.h"
+#include "audio/audio.h"
 #include "core/records.h"
 
 #include <cstdio>
 #include <fcntl.h>
-
-namespace {
-
-/* Factory gain values of channels 6, 7 and 8; the second table is the one
- * of audio board 1. */
-const uint8_t kGainPresets[2][AUDIO_ANALOG_CHANNELS][AUDIO_GAIN_PRESETS] = {
-    {
-        {0x89, 0x0A, 0x00, 0x00, 0x00},
-        {0xB3, 0x9F, 0x00, 0x00, 0x00},
-        {0x00, 0x00, 0x00, 0x00, 0x00},
-    },
-    {
-        {0x8D, 0x06, 0x83, 0x83, 0x83},
-        {0xAD, 0x99, 0x06, 0x06, 0x06},
-        {0x06, 0x06, 0x06, 0x87, 0x06},
-    },
-};
-
-} // namespace
-
-int Audio_IsAnalogChannel(int ch) {
-    return ch >= AUDIO_FIRST_ANALOG_CHANNEL &&
-           ch < AUDIO_FIRST_ANALOG_CHANNEL + AUDIO_ANALOG_CHANNELS;
-}
 
 uint8_t Audio_CodecGainByte(uint8_t g) {
     return g < 128 ? g : uint8_t(127 - g);
@@ -55,11 +31,6 @@ int Audio_SetCodecGain(uint8_t codec_channel, uint8_t gain) {
     }
     board_close(fd);
     return result;
-}
-
-const uint8_t *Audio_GainPresetTable(uint32_t audio_board_version, int ch) {
-    if (!Audio_IsAnalogChannel(ch)) return nullptr;
-    return kGainPresets[audio_board_version == 1 ? 1 : 0][ch - AUDIO_FIRST_ANALOG_CHANNEL];
 }
 
 /* A stored preset index outside 0..4 (a damaged record) reads as preset 0,

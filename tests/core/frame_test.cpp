@@ -2,7 +2,7 @@
  * Frame coding: digits in either case, stray characters, the checksums of
  * frames and payloads.
  */
-#include "control/control_frame.h"
+#include "core/control_frame.h"
 #include "tests/support/sim_fixture.h"
 
 #include <cstring>

@@ -2,17 +2,15 @@
  * The analog inputs' codec gain. MIC1, MIC2 and LINE (audio channels 6..8)
  * pass through a codec before they reach the FPGA; its gain is set through
  * the /dev/cs428 driver, one request per change. The factory gain presets
- * differ between the two audio boards, so the tables are kept here by
- * audio-board version.
+ * of each audio board are in core/gain_presets.h.
  */
 #pragma once
+
+#include "core/gain_presets.h"
 
 #include <cstdint>
 
 enum {
-    AUDIO_FIRST_ANALOG_CHANNEL = 6,
-    AUDIO_ANALOG_CHANNELS = 3,
-    AUDIO_GAIN_PRESETS = 5,
     AUDIO_CS428_SET_GAIN = 3, /* the driver's ioctl request number, a plain 3 */
 };
 
@@ -24,9 +22,6 @@ struct __attribute__((packed)) AudioCodecGainRequest {
 };
 static_assert(sizeof(AudioCodecGainRequest) == 3, "");
 
-/* 1 for the channels that have a codec gain (6, 7, 8). */
-int Audio_IsAnalogChannel(int ch);
-
 /* The byte the driver gets for a stored gain byte: below 128 unchanged,
  * with the top bit set (127 - g) mod 256. */
 uint8_t Audio_CodecGainByte(uint8_t g);
@@ -34,10 +29,6 @@ uint8_t Audio_CodecGainByte(uint8_t g);
 /* One gain request to /dev/cs428 (opened and closed around it). Prints
  * "open failed" or "can't mute message" on failure. 0 ok, -1 failed. */
 int Audio_SetCodecGain(uint8_t codec_channel, uint8_t gain);
-
-/* The factory gain values of analog channel ch (6..8) on the audio board of
- * that version: AUDIO_GAIN_PRESETS bytes, or null for other channels. */
-const uint8_t *Audio_GainPresetTable(uint32_t audio_board_version, int ch);
 
 /* Preset 0..4 of channel ch 0..8 (above 4 becomes 0), then the preset's
  * gain value goes to the codec. The getter gives 0 above channel 8. */

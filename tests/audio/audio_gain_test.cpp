@@ -3,7 +3,7 @@
  * codec driver, the failures of the driver, and the factory preset tables
  * of both audio boards.
  */
-#include "control/audio_gain.h"
+#include "audio/audio_gain.h"
 
 #include "sim/cs428_model.h"
 #include "sim/sim.h"

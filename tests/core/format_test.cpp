@@ -5,7 +5,7 @@
  */
 #include "core/settings.h"
 #include "tests/support/sim_fixture.h"
-#include "video/format.h"
+#include "core/format.h"
 
 #include <cstring>
 #include <set>

@@ -3,11 +3,11 @@
  * toggles, mix bits and the HDMI-audio switch, audio-follows-video, the
  * channel labels and the deferred save of the live block.
  */
-#include "control/audio.h"
-#include "control/audio_mix.h"
+#include "audio/audio.h"
+#include "audio/audio_mix.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
-#include "tests/control/audio_fixture.h"
+#include "tests/audio/audio_fixture.h"
 
 #include <cstring>
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "video/format_table.h"
+#include "core/format_table.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,17 +4,15 @@
  * mix dirty and the periodic poll writes it again; the poll runs at most
  * every 100 ms so a burst of takes costs one re-apply.
  */
-#include "control/audio_mix.h"
+#include "audio/audio_mix.h"
 
-#include "control/audio.h"
-#include "control/audio_delay.h"
-#include "control/audio_fpga.h"
-#include "control/audio_gain.h"
+#include "audio/audio.h"
+#include "audio/audio_delay.h"
+#include "audio/audio_fpga.h"
+#include "audio/audio_gain.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
-#include "video/output_format.h"
-#include "video/windows.h"
 
 #include <cstdio>
 
@@ -27,9 +25,8 @@ uint32_t s_last_check;
  * window is on (bus 0 the preview, bus 1 the program). */
 int onAir(int bus, int ch) {
     for (uint8_t w = 0; w < 2; w++) {
-        int src = bus == 1 ? Live_GetPgmSource(w) : Live_GetPvwSource(w);
-        int on = bus == 1 ? Live_GetPgmWindowOn(w) : Live_GetPvwWindowOn(w);
-        if (on && src == ch) return 1;
+        const LayerSetting *window = bus == 1 ? Live_GetPgmWindow(w) : Live_GetPvwWindow(w);
+        if (window->on && window->source == ch) return 1;
     }
     return 0;
 }

@@ -2,7 +2,7 @@
  * Audio registers of the FPGA. Every write prints the trace lines the
  * device's service tools look for.
  */
-#include "control/audio_fpga.h"
+#include "audio/audio_fpga.h"
 
 #include "core/fpga.h"
 #include "core/fpga_regs.h"

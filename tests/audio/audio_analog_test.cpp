@@ -3,11 +3,11 @@
  * preset sends, what a failed request keeps, a damaged preset index, and
  * the factory defaults agreeing with the preset tables.
  */
-#include "control/audio.h"
-#include "control/audio_gain.h"
+#include "audio/audio.h"
+#include "audio/audio_gain.h"
 #include "core/user_defaults.h"
 #include "sim/cs428_model.h"
-#include "tests/control/audio_fixture.h"
+#include "tests/audio/audio_fixture.h"
 
 #include <cstring>
 

@@ -3,14 +3,13 @@
  * come in: a command's 16-bit value or a fader beyond its end would
  * otherwise wrap the stored byte or push a bus factor past unity.
  */
-#include "control/audio.h"
+#include "audio/audio.h"
 
-#include "control/audio_fpga.h"
-#include "control/audio_mix.h"
+#include "audio/audio_fpga.h"
+#include "audio/audio_mix.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/timer.h"
-#include "video/output_format.h"
 
 namespace {
 

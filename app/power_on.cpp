@@ -1,0 +1,41 @@
+/*
+ * The power-on sequence and set-up (see power_on.h). The steps run in a
+ * fixed order because later steps rely on earlier ones: the HDMI bring-up
+ * needs the stored state applied. The power state itself is core's
+ * (core/sys.h), so lower floors can ask it.
+ */
+#include "app/power_on.h"
+
+#include "audio/audio_mix.h"
+#include "core/fan.h"
+#include "core/sys.h"
+#include "core/sys_time.h"
+#include "video/input_service.h"
+#include "video/multiview.h"
+#include "video/output_format.h"
+
+#include <cstdio>
+
+void Sys_PowerOn() {
+    Sys_SetPowerOnTime(0);
+    if (!Sys_IsPowerOn()) {
+        Sys_StartPowerOn();
+        Sys_SetPowerState(SYS_POWER_ON);
+        printf("Power ON %d\r\n", int(Sys_GetTickMs()));
+    }
+}
+
+void Sys_StartPowerOn() {
+    Fan_UpdateSpeed(0);
+    Output_InitClock(0);
+    PowerOnSetup();
+    Input_StartReceiverThread();
+    Sys_SetPowerOnTime(Sys_GetTickMs());
+}
+
+void PowerOnSetup() {
+    printf("PowerOnSetup\r\n");
+    Audio_PowerOnSetup();
+    Output_SwitchFormat(0, Output_GetFormat(0));
+    Multiview_Init();
+}

@@ -1,0 +1,14 @@
+/*
+ * What mixcore's log says the take engine did, for tests that check a take
+ * or an apply by its effect: "apply" for each preview applied without a
+ * transition, "take <ms>" for each take with the transition time it ran
+ * (a cut runs 1 ms, a quick take 5 ms).
+ */
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> TakeEvents(const std::string &log);
+/* The events of the log past *seen, which then moves to its end. */
+std::vector<std::string> NewTakeEvents(const std::string &log, size_t *seen);
