@@ -194,6 +194,9 @@ inline void FuzzBoard_PowerOnOnce() {
     LoadAllSettings();
     Panel_InitKeyMap();
     Sys_PowerOn();
+    /* The main loop's first turn reports every input as it finds it (and
+     * draws the labels); an input then starts from a board that has. */
+    Input_PollDetection();
     fuzzBoardTakeSnapshot();
 }
 
@@ -209,11 +212,11 @@ inline void fuzzBoardRestoreRecords() {
 }
 
 /* Before each input, the part that leaves records and files alone: the
- * board's logs, timers, control channels, the busy flag, the custom timing
- * and the input detection back as a power-on leaves them, and the power on.
- * The few values the engine keeps beside the records (the current PIP code,
- * the output's VIC, the multiview geometry) carry over, as they do from one
- * frame to the next on the device. */
+ * board's logs, timers, control channels, the busy flag and the custom
+ * timing back as a power-on leaves them, and the power on. The few values
+ * the engine keeps beside the records (the current PIP code, the output's
+ * VIC, the multiview geometry, what input detection last saw) carry over,
+ * as they do from one frame to the next on the device. */
 inline void FuzzBoard_ResetRuntime() {
     sim_forget_history();
     Timer_Reset();
@@ -221,7 +224,6 @@ inline void FuzzBoard_ResetRuntime() {
     initControlChannels();
     Sys_SetBusy(0);
     Format_ResetState();
-    Input_ResetState();
     /* Switching off changes nothing but the state, so it is put back alone;
      * an input that switches on again pays for its own power-on. */
     if (!Sys_IsPowerOn()) {

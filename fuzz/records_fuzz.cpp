@@ -1,13 +1,15 @@
 /*
  * Fuzz harness of the record and view files read at start: an input is the
- * data directory's files; mixcore loads them as a fresh start does, applies
- * the stored state as a power-on does, and reads the stored views.
+ * data directory's files; mixcore loads them as a fresh start does, reads
+ * the stored views, and (when the input asks) applies the stored state as a
+ * power-on does, which draws every overlay from it.
  *
  * An input is a sequence of files: a selector byte, a two-byte length
- * (little-endian), then that many bytes. The selector modulo 40 names the
- * file: 0 save0.sav, 1 UserPref.sav, 2 DevInfo.sav, 3 KeyLedSetting.sav,
+ * (little-endian), then that many bytes. Selector bits 0-6 modulo 40 name
+ * the file: 0 save0.sav, 1 UserPref.sav, 2 DevInfo.sav, 3 KeyLedSetting.sav,
  * 4..39 view0.sav..view35.sav; a file named twice keeps its last bytes.
- * Files the input does not name are missing.
+ * Selector bit 7 on any file asks for the power-on's set-up. Files the input
+ * does not name are missing.
  */
 #include "app/power_on.h"
 #include "core/settings.h"
@@ -37,9 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzBoard_ResetRuntime();
     std::string bytes[FILE_NAMES];
     bool named[FILE_NAMES] = {};
+    bool apply = false;
     size_t i = 0;
     while (i < size) {
-        int k = data[i++] % FILE_NAMES;
+        apply = apply || (data[i] & 0x80) != 0;
+        int k = (data[i++] & 0x7F) % FILE_NAMES;
         size_t len = 0;
         if (i < size) len = data[i++];
         if (i < size) len |= size_t(data[i++]) << 8;
@@ -54,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     FuzzBoard_SetDataFiles(files);
 
-    /* A fresh start on these files, then the stored state applied. */
+    /* A fresh start on these files. */
     Settings_ResetState();
     LoadAllSettings();
-    PowerOnSetup();
     /* The views a power-on scans and the one it recalls. */
     for (int n = 0; n < VIEW_COUNT; n++) {
         if (named[RECORD_FILES + n]) IsViewSettingEmpty(n);
     }
     LoadViewSetting(GetUserSetting()->currentView);
+    if (apply) PowerOnSetup();
     return 0;
 }
