@@ -16,7 +16,6 @@
 #include "core/user_defaults.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
-#include "video/multiview.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     checkAudioBoardVersion();
     Panel_InitKeyMap();
     SetDefaultAudioSetting(); /* the gain presets follow the audio board */
-    Multiview_Init();         /* the label anchors follow the main board */
     Fan_ReadTemperature(0);
     sim_advance_us(3100 * 1000); /* one fan step */
     Fan_Process();

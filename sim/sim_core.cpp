@@ -241,7 +241,7 @@ void sim_note_file_change(const char *path) {
     g_file_changes.fetch_add(1, std::memory_order_relaxed);
 }
 
-int sim_open_regular(const char *host, int flags, mode_t mode) {
+int sim_open_regular(const char *host, int flags, mode_t mode, off_t *size) {
     int fd = open(host, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     struct stat st;
@@ -250,6 +250,7 @@ int sim_open_regular(const char *host, int flags, mode_t mode) {
         errno = EINVAL;
         return -1;
     }
+    if (size) *size = st.st_size;
     return fd;
 }
 

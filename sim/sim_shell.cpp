@@ -55,14 +55,16 @@ int run_echo(const char *command, std::string *) {
     std::string path = trim(c.substr(gt + 1));
     std::string host = sim_host_path(path.c_str());
     sim_note_file_change(path.c_str());
-    int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDWR);
+    off_t size = 0;
+    int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDWR, 0, &size);
     if (fd < 0) return 1; /* as on the device: the attribute does not exist */
     /* A sysfs write replaces the whole value ("2" over "255" reads "2"). Cut
-     * after writing, not before: a file cut to nothing gives its page back
-     * only to take a new one, many times a power-on. */
+     * after writing, not before, and only when the length changes: a file
+     * cut to nothing gives its page back only to take a new one, many times
+     * a power-on. */
     std::string line = value + "\n";
     bool ok = pwrite(fd, line.data(), line.size(), 0) == ssize_t(line.size()) &&
-              ftruncate(fd, off_t(line.size())) == 0;
+              (size == off_t(line.size()) || ftruncate(fd, off_t(line.size())) == 0);
     ok = close(fd) == 0 && ok;
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);
