@@ -14,6 +14,7 @@
 #include "control/panel_link.h"
 #include "control/serial_rx.h"
 #include "control/udp_server.h"
+#include "control/update_panel.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -22,6 +23,7 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "core/update.h"
 #include "video/input_detect.h"
 
 void Sys_Init() {
@@ -31,6 +33,7 @@ void Sys_Init() {
     File_InitDataDir();
     initControlChannels();
     Panel_Init();
+    UpdatePanel_Install();
     SerialRx_Install();
     UARTInit(0);
     UARTInit(1);
@@ -43,6 +46,10 @@ void Sys_MainLoopTurn() {
     pollControlChannels();
     Panel_Poll();
     Timer_Poll();
+    if (Update_IsBusy()) { /* the update's blocks are served without delay */
+        Sys_DelayMs(1);
+        return;
+    }
     Panel_ProcessKeys();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);

@@ -3,14 +3,27 @@
  * (one chip's turn, as the service thread runs it between its 500 us
  * pauses), and the register transfers that passes are made of, on one chip
  * and with a chip change (which runs the bus-selection shell commands).
+ * Also the transmitter routine of an output whose video runs, the pass it
+ * makes on every turn of its chip once stable.
  * Counters give bridge requests and shell commands per iteration; the time
  * column is the host CPU time of mixcore's side plus the model.
+ *
+ * With five 1080p60 sources locked, a round of the seven chips shows what
+ * the receiver routines cost: bridge requests per pass and the time they
+ * take on the chips' I2C bus at 400 kHz (the bridge's own cost aside).
  */
+#include "core/clock_gen.h"
 #include "hdmi/av_field.h"
+#include "hdmi/chip/uapi_par.h"
+#include "hdmi/chip/uapi_rx.h"
+#include "hdmi/chip/uapi_tx.h"
+#include "hdmi/chip/uapi_tx_routine.h"
 #include "hdmi/gsv_board.h"
+#include "sim/fpga_model.h"
 #include "sim/gsv_model.h"
 #include "sim/sim.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +95,91 @@ void BM_GsvServiceRound(benchmark::State &state) {
     report(state, r0, s0);
 }
 BENCHMARK(BM_GsvServiceRound)->Unit(benchmark::kMicrosecond);
+
+/* Bits on the wire: start, address, two register bytes and the data, then
+ * stop; a read adds a repeated start and the address again. Nine bits a
+ * byte with its acknowledge. */
+double wireBits(const GsvModelStats &a, const GsvModelStats &b) {
+    double writes = double(b.writes - a.writes), reads = double(b.reads - a.reads);
+    double bytes = double(b.write_bytes - a.write_bytes + b.read_bytes - a.read_bytes);
+    return writes * (1 + 27 + 1) + reads * (1 + 27 + 1 + 9 + 1) + bytes * 9;
+}
+const double kBusHz = 400000;
+
+/* Five 1080p60 sources, the inputs brought up as their plug machines
+ * would (attached, EDID written, hot-plug line up) and left in the state
+ * in which every pass runs the receiver routine, until all five lock. */
+void plugFiveSources() {
+    static bool done;
+    if (done) return;
+    done = true;
+    board();
+    for (uint8_t i = 0; i < GsvInputChips; i++) {
+        sim_world_command("source " + std::to_string(i) + " plug 10");
+        AvPort *rx = GsvGetPort(i, GsvSlotHdmiRx);
+        AvUapiRxPortInit(rx);
+        rx->RxStatus->EdidState = 5;
+        AvUapiRxPowerUp(rx);
+        rx->RxStatus->HpdState = 1;
+        *rx->PlugRxState = 9;
+    }
+    for (int round = 0; round < 20; round++)
+        for (int k = 0; k < 7; k++) GsvService();
+    for (uint8_t i = 0; i < GsvInputChips; i++)
+        if (!GsvGetPort(i, GsvSlotHdmiRx)->RxStatus->InputLock)
+            fprintf(stderr, "bench: input %u did not lock\n", unsigned(i));
+    fflush(stdout);
+}
+
+void BM_GsvServiceRoundFiveSources(benchmark::State &state) {
+    plugFiveSources();
+    GsvModelStats s0 = gsv_model_stats();
+    uint64_t sh0 = shellCount();
+    for (auto _ : state) {
+        for (int k = 0; k < 7; k++) {
+            GsvService();
+            sim_cost_us(500);
+        }
+    }
+    GsvModelStats s1 = gsv_model_stats();
+    double passes = double(state.iterations()) * 7;
+    state.counters["requests_per_pass"] = double(s1.requests - s0.requests) / passes;
+    state.counters["wire_us_per_pass"] = wireBits(s0, s1) / kBusHz * 1e6 / passes;
+    state.counters["shell_cmds"] =
+        benchmark::Counter(double(shellCount() - sh0), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GsvServiceRoundFiveSources)->Unit(benchmark::kMicrosecond);
+
+/* Output 0 with a sink, the FPGA sending 1080p60, brought to its stable
+ * passes as the plug machine would (StableCount counted per locked pass). */
+void BM_TxRoutineStable(benchmark::State &state) {
+    board();
+    fpga_model_world_write(0x002, 1);
+    fpga_model_world_write(0x002, 0);
+    fpga_model_world_write(0x081, 2200);
+    Clock_Open();
+    Clock_SetFrequencies(0, 148500000, 148500000);
+    sim_world_command("sink 0 plug");
+    AvPort *tx = GsvGetPort(5, GsvSlotHdmiTx), *par = GsvGetPort(5, GsvSlotLogicVideoRx);
+    AvUapiTxPowerUp(tx);
+    for (int k = 0; k < 40 && tx->TxStatus->StableCount < 6; k++) {
+        AvUapiParIn(par);
+        AvUapiTxRoutine(tx);
+        if (tx->TxStatus->VideoLocked) tx->TxStatus->StableCount++;
+        uint8_t v = 0; /* another chip's turn: the models count their passes */
+        AvUapiReadField(*GsvGetDevice(0)->HandleWord, 0, 0xFF, 0, &v);
+    }
+    if (!tx->TxStatus->VideoLocked) state.SkipWithError("the output did not lock");
+    fflush(stdout);
+    GsvModelStats s0 = gsv_model_stats();
+    uint64_t sh0 = shellCount();
+    for (auto _ : state) AvUapiTxRoutine(tx);
+    GsvModelStats s1 = gsv_model_stats();
+    report(state, s0.requests, sh0);
+    state.counters["wire_us"] =
+        wireBits(s0, s1) / kBusHz * 1e6 / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_TxRoutineStable)->Unit(benchmark::kMicrosecond);
 
 void BM_RegisterReadSameChip(benchmark::State &state) {
     board();

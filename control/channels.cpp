@@ -20,8 +20,10 @@
 #include "control/answers.h"
 #include "core/control_frame.h"
 #include "control/dispatch.h"
+#include "control/update_command.h"
 #include "core/pipe.h"
 #include "core/sys_time.h"
+#include "core/update.h"
 
 #include <atomic>
 #include <cstdio>
@@ -298,6 +300,8 @@ int parseFrameByte(uint8_t c) {
 void pollControlChannels() {
     if (!s_ready.load(std::memory_order_acquire)) return;
     for (uint8_t index = 0; index < CONTROL_CHANNELS; index++) {
+        /* An update's blocks come first; the others' rings wait. */
+        if (Update_IsBusy() && index != Update_GetChannel()) continue;
         s_current = index;
         s_peer = kNobody;
         ControlChannel &ch = s_channels[index];

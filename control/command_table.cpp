@@ -9,6 +9,7 @@
 #include "control/cmd_transition.h"
 #include "control/cmd_window.h"
 #include "control/dispatch.h"
+#include "control/update_command.h"
 
 #include <array>
 
@@ -49,7 +50,7 @@ constexpr CommandRow kRows[] = {
     {141, nullptr},                /* network settings: WrNetSetting */
     {142, nullptr},                /* network settings: WrNetSetting */
     {146, nullptr},                /* picture and text planes: WrMediaSetting */
-    {154, nullptr},                /* firmware update: Update_HandleUpgradeCommand */
+    {154, Update_HandleUpgradeCommand},
     {160, nullptr},                /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */
     {240, nullptr},                /* long write: WrLongWrite */

@@ -26,6 +26,7 @@
 #include "control/channels.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"
+#include "control/update_command.h"
 #include "core/clock_gen.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -33,6 +34,7 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
+#include "core/update.h"
 #include "sim/sim.h"
 #include "core/format.h"
 #include "video/input_detect.h"
@@ -212,8 +214,8 @@ inline void fuzzBoardRestoreRecords() {
 }
 
 /* Before each input, the part that leaves records and files alone: the
- * board's logs, timers, control channels, the busy flag and the custom
- * timing back as a power-on leaves them, and the power on. The few values
+ * board's log, timers, control channels, the busy flag, the custom timing
+ * and any firmware update back as a power-on leaves them, and the power on. The few values
  * the engine keeps beside the records (the current PIP code, the output's
  * VIC, the multiview geometry, what input detection last saw) carry over,
  * as they do from one frame to the next on the device. */
@@ -224,6 +226,8 @@ inline void FuzzBoard_ResetRuntime() {
     initControlChannels();
     Sys_SetBusy(0);
     Format_ResetState();
+    Update_ResetState();
+    Update_ResetCommandState();
     /* Switching off changes nothing but the state, so it is put back alone;
      * an input that switches on again pays for its own power-on. */
     if (!Sys_IsPowerOn()) {

@@ -14,7 +14,8 @@
 #include "hdmi/av_edid.h"
 #include "hdmi/av_pool.h"
 #include "hdmi/av_tree.h"
-#include "hdmi/av_uapi_tx.h"
+#include "hdmi/chip/uapi_tx.h"
+#include "hdmi/chip/uapi_tx_ddc.h"
 #include "hdmi/gsv_event.h"
 
 #include <cstring>
@@ -305,5 +306,9 @@ AvStatus GsvReadTxEdid(AvPort *port) {
     AvUapiPrintf("Tx %d Read Edid Start: ", port->Index - 3);
     AvEdidLogBytes(s_buf);
     port->TxStatus->SinkCaps = caps;
+    /* What the outputs will work with, for whoever checks a sink's EDID. */
+    AvUapiPrintf("Tx %d Sink Caps = 0x%08x, HdmiMode = %d, SPA = %x.%x.%x.%x", port->Index - 3,
+                 (unsigned)caps, port->TxStatus->HdmiMode, s_sink.Spa[0] >> 4, s_sink.Spa[0] & 15,
+                 s_sink.Spa[1] >> 4, s_sink.Spa[1] & 15);
     return AvOk;
 }

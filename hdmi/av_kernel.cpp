@@ -9,6 +9,11 @@
 #include "hdmi/av_parformat.h"
 #include "hdmi/av_pool.h"
 #include "hdmi/av_tree.h"
+#include "hdmi/chip/uapi_connect.h"
+#include "hdmi/chip/uapi_dev.h"
+#include "hdmi/chip/uapi_par.h"
+#include "hdmi/chip/uapi_rx_routine.h"
+#include "hdmi/chip/uapi_tx_routine.h"
 #include "hdmi/gsv_event.h"
 
 #include <cstring>
@@ -54,9 +59,7 @@ AvStatus AvKernelRegisterPort(AvDevice *dev, AvPort *port, uint16_t index, AvPor
 }
 
 AvStatus AvKernelInitChip(AvDevice *dev) {
-    /* The chip layer's device start joins here; the kernel itself has
-     * nothing to set up on a chip. */
-    (void)dev;
+    AvUapiInitDevice(dev);
     return AvOk;
 }
 
@@ -186,8 +189,9 @@ AvStatus AvKernelConnect(AvPort *from, AvPort *to, uint32_t kind) {
         link(from, to, kAudioLinks);
         if (to->Type == AvPortHdmiTx && to->Audio) to->Audio->PacketValid = 0;
     }
-    /* Ports of one chip also set the chip's own multiplexer; that
-     * programming belongs to the chip layer and joins here. */
+    /* Ports of one chip also set the chip's own multiplexer. */
+    if (from->Device && to->Device && from->Device->Index == to->Device->Index)
+        AvUapiConnectPorts(from, to, kind);
     return AvOk;
 }
 
@@ -250,8 +254,18 @@ void AvKernelLoopAll() {
 void AvKernelPlugRxPreStep(AvPort *port) {
     if (!port->RxStatus) return;
     port->RxStatus->Detached = port->HwUnit == -1 ? 1 : 0;
-    /* In PlugRx states 2, 4, 5, 6, 8 and 9 the chip layer's receiver
-     * routine runs here. */
+    /* The states that watch the signal; Default, InfoUpdate and
+     * ReadTiming act on what the last pass measured. The main thread may
+     * put the machine back to Default at any time. */
+    switch (port->PlugRxState ? __atomic_load_n(port->PlugRxState, __ATOMIC_RELAXED) : 0) {
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9: AvUapiRxRoutine(port); break;
+    default: break;
+    }
 }
 
 void AvKernelRxPreStep(AvPort *port) {
@@ -260,25 +274,33 @@ void AvKernelRxPreStep(AvPort *port) {
 
 void AvKernelPlugTxPreStep(AvPort *port) {
     if (!port->PlugTxState || !port->TxStatus) return;
-    switch (*port->PlugTxState) {
-    case 6: GsvHandleEvent(port, AvEventTxEnterCore, 0, 0); break;
+    /* The main thread may send the machine back to Default at any time. */
+    switch (__atomic_load_n(port->PlugTxState, __ATOMIC_RELAXED)) {
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 12: AvUapiTxRoutine(port); break;
+    case 6:
+        GsvHandleEvent(port, AvEventTxEnterCore, 0, 0);
+        AvUapiTxRoutine(port);
+        break;
     case 11:
         if (port->TxStatus->StableCount == 0) GsvHandleEvent(port, AvEventTxSetHdmiMode, 0, 0);
+        AvUapiTxRoutine(port);
         break;
-    default: break;
+    default: break; /* Default, HpdAntiDither and the EDID read need no routine */
     }
-    /* In states 3 to 6 and 8 to 12 the chip layer's transmitter routine
-     * runs here. */
 }
 
 void AvKernelParOutStep(AvPort *port) {
-    if (!port->VideoSource) return;
-    /* The chip layer's parallel output handler runs here. */
+    if (port->VideoSource) AvUapiParOut(port);
 }
 
 void AvKernelParInStep(AvPort *port) {
-    if (!port->FirstVideoSink) return;
-    /* The chip layer's parallel input handler runs here. */
+    if (port->FirstVideoSink) AvUapiParIn(port);
 }
 
 void AvKernelAudioFromLogicStep(AvPort *port) {

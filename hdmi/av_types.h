@@ -67,6 +67,19 @@ enum AvPacketType : uint32_t {
     AvPktEmp = 15,
 };
 
+/*
+ * Fields that the program's getters read without the device lock while the
+ * service thread writes them (an input's timing, clock, colour space and
+ * lock) are set and read as single relaxed atomic accesses, so a reader
+ * sees the value of one pass or the next and never a torn one.
+ */
+template <typename T> inline void AvSetShared(T *field, T value) {
+    __atomic_store_n(field, value, __ATOMIC_RELAXED);
+}
+template <typename T> inline T AvGetShared(const T *field) {
+    return __atomic_load_n(field, __ATOMIC_RELAXED);
+}
+
 struct AvVideoInfo {
     uint32_t ColorDepth;    /* 24, 30 or 36 bits per pixel */
     uint32_t ColorSpace;    /* 0 RGB, 1 4:2:2, 2 4:4:4, 3 4:2:0, 15 none */

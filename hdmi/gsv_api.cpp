@@ -6,6 +6,9 @@
 #include "core/sys.h"
 #include "hdmi/av_field.h"
 #include "hdmi/av_pool.h"
+#include "hdmi/chip/uapi_port.h"
+#include "hdmi/chip/uapi_rx.h"
+#include "hdmi/chip/uapi_rx_timing.h"
 #include "hdmi/gsv_board.h"
 #include "hdmi/gsv_bridge.h"
 #include "hdmi/gsv_route.h"
@@ -24,64 +27,64 @@ static const AvVideoInfo *inputVideo(uint8_t i) {
 
 uint16_t GsvGetHtotal(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->Htotal : 0;
+    return v ? AvGetShared(&v->Htotal) : 0;
 }
 uint16_t GsvGetVtotal(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->Vtotal : 0;
+    return v ? AvGetShared(&v->Vtotal) : 0;
 }
 uint16_t GsvGetHactive(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->Hactive : 0;
+    return v ? AvGetShared(&v->Hactive) : 0;
 }
 uint16_t GsvGetVactive(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->Vactive : 0;
+    return v ? AvGetShared(&v->Vactive) : 0;
 }
 uint16_t GsvGetRefresh(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->FrameRate : 0;
+    return v ? AvGetShared(&v->FrameRate) : 0;
 }
 uint16_t GsvGetHsync(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->Hsync : 0;
+    return v ? AvGetShared(&v->Hsync) : 0;
 }
 uint16_t GsvGetVsync(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->Vsync : 0;
+    return v ? AvGetShared(&v->Vsync) : 0;
 }
 uint16_t GsvGetTmdsClock(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->TmdsFreq : 0;
+    return v ? AvGetShared(&v->TmdsFreq) : 0;
 }
 uint8_t GsvGetHPolarity(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->HPolarity : 0;
+    return v ? AvGetShared(&v->HPolarity) : 0;
 }
 uint8_t GsvGetVPolarity(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? v->VPolarity : 0;
+    return v ? AvGetShared(&v->VPolarity) : 0;
 }
 uint8_t GsvGetSyncPolarity(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
     if (!v) return 0;
-    return uint8_t((v->VPolarity ? 2 : 0) | (v->HPolarity ? 1 : 0));
+    return uint8_t((AvGetShared(&v->VPolarity) ? 2 : 0) | (AvGetShared(&v->HPolarity) ? 1 : 0));
 }
 uint8_t GsvGetInterlace(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v && v->Interlace ? 1 : 0;
+    return v && AvGetShared(&v->Interlace) ? 1 : 0;
 }
 uint8_t GsvIsInputLocked(uint8_t i) {
     AvPort *p = inputPort(i);
-    return p && p->RxStatus && p->RxStatus->InputLock ? 1 : 0;
+    return p && p->RxStatus && AvGetShared(&p->RxStatus->InputLock) ? 1 : 0;
 }
 uint8_t GsvGetColorSpace(uint8_t i) {
     const AvVideoInfo *v = inputVideo(i);
-    return v ? uint8_t(v->ColorSpace) : 0;
+    return v ? uint8_t(AvGetShared(&v->ColorSpace)) : 0;
 }
 uint8_t GsvGetAudioRate(uint8_t i) {
     const AvAudioInfo *a = GsvGetAudioInfo(i);
-    return a ? uint8_t(a->SampleRate) : 0;
+    return a ? uint8_t(AvGetShared(&a->SampleRate)) : 0;
 }
 const AvAudioInfo *GsvGetAudioInfo(uint8_t i) {
     AvPort *p = inputPort(i);
@@ -92,15 +95,17 @@ uint8_t GsvGetInputFormat(uint8_t i) {
     if (!GsvIsInputLocked(i)) return GsvFormatNoInput;
     const AvVideoInfo *v = inputVideo(i);
     /* The table knows an interlaced format by its lines per field. */
-    uint32_t lines = v->Interlace ? v->Vactive / 2u : v->Vactive;
-    uint8_t f = Format_FindByTiming(v->Hactive, lines, v->Htotal, v->Vtotal, v->FrameRate);
-    if (f == 126) f = Format_FindBySize(v->Hactive, lines);
+    uint32_t vactive = AvGetShared(&v->Vactive);
+    uint32_t lines = AvGetShared(&v->Interlace) ? vactive / 2u : vactive;
+    uint8_t f = Format_FindByTiming(AvGetShared(&v->Hactive), lines, AvGetShared(&v->Htotal),
+                                    AvGetShared(&v->Vtotal), AvGetShared(&v->FrameRate));
+    if (f == 126) f = Format_FindBySize(AvGetShared(&v->Hactive), lines);
     return f;
 }
 
 void GsvMeasureTiming(uint8_t i) {
-    if (!inputPort(i)) return;
-    /* The chip layer's input timing measurement runs here. */
+    AvPort *p = inputPort(i);
+    if (p) AvUapiRxGetTiming(p);
 }
 
 AvStatus GsvUpdateRoute(uint8_t i) {
@@ -165,11 +170,17 @@ void GsvRxPlugEvent(uint8_t i, uint8_t event) {
     if (!p || !p->RxStatus) return;
     switch (event) {
     case 1:
-    case 3:
         /* Register traffic: never beside a service pass, whose bridge
-         * selection it shares. The receiver port reset (1) and power-down
-         * (3) actions run here once the port actions are built. */
+         * selection it shares. */
         Sys_LockDeviceAccess();
+        AvUapiResetPort(p);
+        Sys_UnlockDeviceAccess();
+        break;
+    case 3:
+        Sys_LockDeviceAccess();
+        AvUapiRxPowerDown(p);
+        p->RxStatus->HpdState = 0;
+        p->RxStatus->HpdCount = 0;
         Sys_UnlockDeviceAccess();
         break;
     case 2: __atomic_store_n(&p->RxStatus->EdidState, 0u, __ATOMIC_RELAXED); break;

@@ -5,6 +5,7 @@
  */
 #include "hdmi/gsv_board.h"
 
+#include "core/output_vic.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "hdmi/av_kernel.h"
@@ -207,9 +208,17 @@ void GsvServiceInput(uint8_t i) {
 void GsvServiceOutput(uint8_t j) {
     if (j >= GsvOutputChips) return;
     GsvSetCurOutput(j);
-    AvKernelLoopDevice(&s_devices[GsvInputChips + j]);
-    /* Once the output formats are built, a changed output VIC is taken
-     * over here while the parallel input's PLL is locked. */
+    uint8_t chip = uint8_t(GsvInputChips + j);
+    AvKernelLoopDevice(&s_devices[chip]);
+    /* A new output format reprograms the parallel input once its PLL runs. */
+    AvPort &vrx = s_ports[chip][GsvSlotLogicVideoRx];
+    if (vrx.ParallelIn && vrx.ParallelIn->PllLocked == 1) {
+        uint8_t vic = Output_GetVic();
+        if (vic != vrx.Video->Vic) {
+            vrx.Video->Vic = vic;
+            vrx.ParallelIn->Update = 1;
+        }
+    }
 }
 
 void GsvService() {

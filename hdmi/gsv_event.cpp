@@ -9,7 +9,11 @@
 #include "hdmi/av_edid_sink.h"
 #include "hdmi/av_pool.h"
 
-static uint8_t s_read_sink_edid;
+/* A build for checking sink EDIDs starts with the switch on. */
+#ifndef MIXCORE_SINK_EDID_READ
+#define MIXCORE_SINK_EDID_READ 0
+#endif
+static uint8_t s_read_sink_edid = MIXCORE_SINK_EDID_READ;
 
 void GsvSetSinkEdidRead(uint8_t on) {
     s_read_sink_edid = on ? 1 : 0;

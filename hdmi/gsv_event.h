@@ -22,8 +22,9 @@ enum AvEvent : uint32_t {
 };
 
 /* The test switch: 1 makes every transmitter reset leave UseDefaultCaps
- * at 0, so the outputs read and decode their sinks' EDIDs; 0 (the board's
- * policy) keeps the default capabilities. */
+ * at 0, so the outputs read and decode their sinks' EDIDs (and log what
+ * they decoded); 0 (the board's policy) keeps the default capabilities.
+ * The build option MIXCORE_SINK_EDID_READ starts the program with it on. */
 void GsvSetSinkEdidRead(uint8_t on);
 /* The policy and the sink EDID path back to their start (tests). */
 void GsvEventResetState();

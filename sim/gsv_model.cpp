@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
 
 namespace {
@@ -45,12 +44,33 @@ struct Model {
 Chip g_chips[GsvModelChipCount];
 Model g_state;
 Model *const g_model = &g_state;
-std::deque<GsvModelRequest> g_trace;
+/* The last requests, in a ring that takes no allocation per request. */
+struct TraceEntry {
+    int node;
+    int error;
+    uint8_t n;
+    uint8_t bytes[kHeader + kTraceData];
+};
+TraceEntry g_trace[kTraceCap];
+size_t g_trace_head; /* the oldest entry */
+size_t g_trace_count;
 
 /* Reached from other models' static registration too, so built on first use. */
 std::recursive_mutex &modelLock() {
     static std::recursive_mutex m;
     return m;
+}
+std::vector<void (*)()> &boardResetHooks() {
+    static std::vector<void (*)()> v;
+    return v;
+}
+std::vector<GsvModelPassHook> &passHooks() {
+    static std::vector<GsvModelPassHook> v;
+    return v;
+}
+std::vector<GsvModelReadHook> &readHooks() {
+    static std::vector<GsvModelReadHook> v;
+    return v;
 }
 std::vector<GsvModelWriteHook> &writeHooks() {
     static std::vector<GsvModelWriteHook> v;
@@ -157,12 +177,15 @@ int readGpioFile(int n) {
 }
 
 void record(int node, const uint8_t *bytes, size_t n, int error) {
-    GsvModelRequest r;
-    r.node = node;
-    r.bytes.assign(bytes, bytes + std::min(n, kHeader + kTraceData));
-    r.error = error;
-    if (g_trace.size() >= kTraceCap) g_trace.pop_front();
-    g_trace.push_back(std::move(r));
+    TraceEntry &e = g_trace[(g_trace_head + g_trace_count) % kTraceCap];
+    if (g_trace_count < kTraceCap)
+        g_trace_count++;
+    else
+        g_trace_head = (g_trace_head + 1) % kTraceCap;
+    e.node = node;
+    e.error = error;
+    e.n = uint8_t(std::min(n, kHeader + kTraceData));
+    memcpy(e.bytes, bytes, e.n);
     if (error) g_model->stats.errors++;
 }
 
@@ -264,8 +287,10 @@ ssize_t gsvWrite(void *p, const void *buf, size_t len) {
         if (g_model->strict) return fail(node, b, len, EIO, "not selected", chip);
     }
     if (g_model->gpio[kResetGpio[chip]] == 0) return fail(node, b, len, EIO, "in reset", chip);
-    std::string nak = "nak " + std::to_string(chip);
-    if (sim_fault_hit("gsv", nak.c_str())) return fail(node, b, len, EIO, "nak (fault)", chip);
+    if (sim_faults_armed()) {
+        std::string nak = "nak " + std::to_string(chip);
+        if (sim_fault_hit("gsv", nak.c_str())) return fail(node, b, len, EIO, "nak (fault)", chip);
+    }
 
     record(node, b, len, 0);
     GsvModelStats &s = g_model->stats;
@@ -274,10 +299,12 @@ ssize_t gsvWrite(void *p, const void *buf, size_t len) {
     if (g_model->last_chip != chip) {
         s.passes[chip]++;
         g_model->last_chip = chip;
+        for (GsvModelPassHook fn : passHooks()) fn(chip);
     }
     uint16_t r16 = uint16_t(reg);
     if (op == 0) {
         s.writes++;
+        s.write_bytes += n;
         for (uint16_t i = 0; i < n; i++) writeReg(chip, uint16_t(r16 + i), b[kHeader + i]);
         sim_log(("chip" + std::to_string(chip)).c_str(), "wr %02X:%02X%s", r16 >> 8, r16 & 0xFF,
                 hexRun(b + kHeader, n).c_str());
@@ -302,10 +329,19 @@ ssize_t gsvRead(void *p, void *buf, size_t len) {
     }
     st->armed = false;
     size_t n = std::min<size_t>(len, st->len);
-    std::string shortf = "short " + std::to_string(st->chip);
-    if (sim_fault_hit("gsv", shortf.c_str())) n /= 2;
+    if (sim_faults_armed()) {
+        std::string shortf = "short " + std::to_string(st->chip);
+        if (sim_fault_hit("gsv", shortf.c_str())) n /= 2;
+    }
     uint8_t *out = static_cast<uint8_t *>(buf);
-    for (size_t i = 0; i < n; i++) out[i] = readReg(st->chip, uint16_t(st->reg + i));
+    bool served = false;
+    for (GsvModelReadHook fn : readHooks()) {
+        if ((served = fn(st->chip, st->reg, out, n))) break;
+    }
+    if (!served) {
+        for (size_t i = 0; i < n; i++) out[i] = readReg(st->chip, uint16_t(st->reg + i));
+    }
+    g_model->stats.read_bytes += n;
     if (g_model->log_reads)
         sim_log(("chip" + std::to_string(st->chip)).c_str(), "rd %02X:%02X%s", st->reg >> 8,
                 st->reg & 0xFF, hexRun(out, n).c_str());
@@ -344,13 +380,14 @@ void boardReset() {
     memset(g_model->opens, 0, sizeof g_model->opens);
     memset(&g_model->stats, 0, sizeof g_model->stats);
     memset(g_model->gpio, 0, sizeof g_model->gpio);
-    g_trace.clear();
+    g_trace_head = g_trace_count = 0;
     g_model->strict = false;
     g_model->log_reads = false;
     g_model->last_chip = -1;
     for (int c = 0; c < GsvModelChipCount; c++)
         g_model->gpio[kResetGpio[c]] = uint8_t(readGpioFile(kResetGpio[c]));
     for (int n : kSelectGpios) g_model->gpio[n] = uint8_t(readGpioFile(n));
+    for (void (*fn)() : boardResetHooks()) fn();
     for (int c = 0; c < GsvModelChipCount; c++) powerOn(c);
 }
 
@@ -525,12 +562,17 @@ GsvModelStats gsv_model_stats() {
 
 std::vector<GsvModelRequest> gsv_model_trace() {
     std::lock_guard<std::recursive_mutex> g(modelLock());
-    return std::vector<GsvModelRequest>(g_trace.begin(), g_trace.end());
+    std::vector<GsvModelRequest> out;
+    for (size_t k = 0; k < g_trace_count; k++) {
+        const TraceEntry &e = g_trace[(g_trace_head + k) % kTraceCap];
+        out.push_back({e.node, std::vector<uint8_t>(e.bytes, e.bytes + e.n), e.error});
+    }
+    return out;
 }
 
 void gsv_model_trace_clear() {
     std::lock_guard<std::recursive_mutex> g(modelLock());
-    g_trace.clear();
+    g_trace_head = g_trace_count = 0;
 }
 
 /* Registered at static-initialisation time, before any thread runs. */
@@ -540,4 +582,20 @@ void gsv_model_on_write(GsvModelWriteHook fn) {
 
 void gsv_model_on_chip_reset(GsvModelResetHook fn) {
     resetHooks().push_back(fn);
+}
+
+void gsv_model_on_board_reset(void (*fn)()) {
+    boardResetHooks().push_back(fn);
+}
+
+void gsv_model_on_read(GsvModelReadHook fn) {
+    readHooks().push_back(fn);
+}
+
+void gsv_model_on_pass(GsvModelPassHook fn) {
+    passHooks().push_back(fn);
+}
+
+std::recursive_mutex &gsv_model_mutex() {
+    return modelLock();
 }

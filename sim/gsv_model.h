@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct GsvModelStats {
     uint64_t reads;
     uint64_t writes;
     uint64_t errors;
+    uint64_t read_bytes; /* data bytes answered */
+    uint64_t write_bytes;
     uint64_t per_chip[GsvModelChipCount];
     uint64_t passes[GsvModelChipCount]; /* runs of requests to one chip */
 };
@@ -57,9 +60,25 @@ struct GsvModelRequest {
 std::vector<GsvModelRequest> gsv_model_trace();
 void gsv_model_trace_clear();
 
-/* Models on top: called after each mixcore write run (reg is the first
- * register) and when a chip leaves reset (after its power-on values). */
+/* Models on top: called when a fresh board starts (before the chips' power-on
+ * values, so a model forgets its world first), after each mixcore write run
+ * (reg is the first register), when a chip leaves reset (after its power-on
+ * values) and at
+ * the first request of each pass of a chip (before it is served), so a
+ * model can count its delays in passes. Hooks run under the bridge's lock,
+ * which the models on top also take for their own state, so that a world
+ * command and the service thread see one order of events. */
 using GsvModelWriteHook = void (*)(int chip, uint16_t reg, const uint8_t *data, size_t n);
 using GsvModelResetHook = void (*)(int chip);
+using GsvModelPassHook = void (*)(int chip);
+/* A model that keeps a window of its own behind some registers (the sink
+ * EDID buffer) answers mixcore's reads that start in it: it fills out[0..n)
+ * and returns true, or returns false to leave the read to the register
+ * file. */
+using GsvModelReadHook = bool (*)(int chip, uint16_t reg, uint8_t *out, size_t n);
+void gsv_model_on_board_reset(void (*fn)());
+void gsv_model_on_read(GsvModelReadHook fn);
 void gsv_model_on_write(GsvModelWriteHook fn);
 void gsv_model_on_chip_reset(GsvModelResetHook fn);
+void gsv_model_on_pass(GsvModelPassHook fn);
+std::recursive_mutex &gsv_model_mutex();

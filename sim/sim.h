@@ -151,8 +151,8 @@ uint64_t sim_log_take_seq();
 /* Entries with seq >= since whose model matches (null: all). */
 std::vector<SimLogEntry> sim_log_since(uint64_t since, const char *model = nullptr);
 
-/* Drops the merged log and the shell's history. A long run on one board
- * (a fuzzer's) would otherwise keep every line it ever made. */
+/* Drops the merged log. A long run on one board (a fuzzer's) would
+ * otherwise keep a million lines it never reads. */
 void sim_forget_history();
 
 /* `fail <target> <fault> [n|on|off]`: sim_fault_hit() consumes one armed
@@ -168,6 +168,9 @@ bool sim_fault_hit_prefix(const char *target, const char *text);
  * ("fail fpga done-late 200 on"): gives that number. */
 bool sim_fault_hit_param(const char *target, const char *fault, long long *param);
 void sim_fault_clear_all();
+/* Whether any fault is armed: a cheap test for paths that would otherwise
+ * build a fault's name on every call. */
+bool sim_faults_armed();
 
 /* ---- World control --------------------------------------------------- */
 

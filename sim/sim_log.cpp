@@ -27,12 +27,10 @@ uint64_t g_dropped = 0;
 
 std::mutex g_fault_lock;
 std::map<std::string, int> g_faults; /* "target fault" -> remaining (-1 for ever) */
-/* g_faults.size(), readable without the lock: a device call with no fault
- * armed (nearly all of them) asks nothing more. */
+/* Faults armed, readable without the lock: hot paths ask first. */
 std::atomic<size_t> g_fault_count{0};
 
-/* Under g_fault_lock, after every change of g_faults. */
-void faultsChanged() {
+void countFaults() {
     g_fault_count.store(g_faults.size(), std::memory_order_relaxed);
 }
 
@@ -53,7 +51,6 @@ void sim_log_reset() {
 
 void sim_forget_history() {
     sim_log_reset();
-    sim_shell_reset();
 }
 
 uint64_t sim_log(const char *model, const char *fmt, ...) {
@@ -97,21 +94,25 @@ void sim_fault_arm(const char *target, const char *fault, int count) {
     } else {
         g_faults[key] = count;
     }
-    faultsChanged();
+    countFaults();
+}
+
+bool sim_faults_armed() {
+    return g_fault_count.load(std::memory_order_relaxed) != 0;
 }
 
 bool sim_fault_hit(const char *target, const char *fault) {
-    if (g_fault_count.load(std::memory_order_relaxed) == 0) return false;
+    if (!sim_faults_armed()) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     auto it = g_faults.find(std::string(target) + " " + fault);
     if (it == g_faults.end()) return false;
     if (it->second > 0 && --it->second == 0) g_faults.erase(it);
-    faultsChanged();
+    countFaults();
     return true;
 }
 
 bool sim_fault_hit_prefix(const char *target, const char *text) {
-    if (g_fault_count.load(std::memory_order_relaxed) == 0) return false;
+    if (!sim_faults_armed()) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     std::string t = std::string(target) + " ";
     for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
@@ -119,21 +120,21 @@ bool sim_fault_hit_prefix(const char *target, const char *text) {
         std::string prefix = it->first.substr(t.size());
         if (strncmp(text, prefix.c_str(), prefix.size()) != 0) continue;
         if (it->second > 0 && --it->second == 0) g_faults.erase(it);
-        faultsChanged();
+        countFaults();
         return true;
     }
     return false;
 }
 
 bool sim_fault_hit_param(const char *target, const char *fault, long long *param) {
-    if (g_fault_count.load(std::memory_order_relaxed) == 0) return false;
+    if (!sim_faults_armed()) return false;
     std::lock_guard<std::mutex> g(g_fault_lock);
     std::string head = std::string(target) + " " + fault + " ";
     for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
         if (it->first.compare(0, head.size(), head) != 0) continue;
         if (!sim_parse_num(it->first.substr(head.size()), param)) continue;
         if (it->second > 0 && --it->second == 0) g_faults.erase(it);
-        faultsChanged();
+        countFaults();
         return true;
     }
     return false;
@@ -142,7 +143,7 @@ bool sim_fault_hit_param(const char *target, const char *fault, long long *param
 void sim_fault_clear_all() {
     std::lock_guard<std::mutex> g(g_fault_lock);
     g_faults.clear();
-    faultsChanged();
+    countFaults();
 }
 
 void sim_register_faults(const char *target, const char *faults) {

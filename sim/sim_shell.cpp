@@ -19,6 +19,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +38,8 @@ std::vector<Handler> &handlers() {
 
 const size_t kHistoryCap = 1000;
 std::mutex g_lock;
+/* The last commands, oldest first: a running board selects a chip on
+ * the HDMI bus thousands of times a second. */
 std::deque<std::string> g_history;
 uint64_t g_history_dropped = 0;
 std::map<FILE *, std::pair<char *, int>> g_streams; /* stream -> (buffer, status) */
@@ -46,26 +50,44 @@ std::string trim(const std::string &s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
+/* Attribute files stay open once written: the bus selection writes two or
+ * three GPIO values per chip change, thousands of times a second on a
+ * running board, and opening each by its path would cost more than the
+ * whole register transfer. A fresh board closes them (its files are new). */
+std::mutex g_attr_lock;
+std::map<std::string, int> g_attr_fds;
+
+void closeAttributes() {
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    for (auto &kv : g_attr_fds) close(kv.second);
+    g_attr_fds.clear();
+}
+
 /* "echo VALUE > PATH" */
 int run_echo(const char *command, std::string *) {
-    std::string c = command;
-    size_t gt = c.find('>');
-    if (gt == std::string::npos) return 0; /* echo to standard output: nothing to do */
-    std::string value = trim(c.substr(5, gt - 5));
-    std::string path = trim(c.substr(gt + 1));
+    const char *gt = strchr(command, '>');
+    if (!gt) return 0; /* echo to standard output: nothing to do */
+    std::string value = trim(std::string(command + 5, gt));
+    std::string path = trim(std::string(gt + 1));
     std::string host = sim_host_path(path.c_str());
+    if (host.empty()) return 1;
     sim_note_file_change(path.c_str());
-    off_t size = 0;
-    int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDWR, 0, &size);
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    auto it = g_attr_fds.find(host);
+    /* A regular file only: never through a link planted there, never
+     * waiting on a FIFO. */
+    int fd = it != g_attr_fds.end() ? it->second : sim_open_regular(host.c_str(), O_WRONLY);
     if (fd < 0) return 1; /* as on the device: the attribute does not exist */
-    /* A sysfs write replaces the whole value ("2" over "255" reads "2"). Cut
-     * after writing, not before, and only when the length changes: a file
-     * cut to nothing gives its page back only to take a new one, many times
-     * a power-on. */
-    std::string line = value + "\n";
-    bool ok = pwrite(fd, line.data(), line.size(), 0) == ssize_t(line.size()) &&
-              (size == off_t(line.size()) || ftruncate(fd, off_t(line.size())) == 0);
-    ok = close(fd) == 0 && ok;
+    if (it == g_attr_fds.end()) g_attr_fds[host] = fd;
+    /* A sysfs write replaces the whole value ("2" over "255" reads "2").
+     * The value is written in place and the file cut only when it was
+     * longer: truncating to empty first makes the host file system flush
+     * the file at close. */
+    std::string text = value + "\n";
+    struct stat st;
+    bool ok = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
+              fstat(fd, &st) == 0 &&
+              (st.st_size == off_t(text.size()) || ftruncate(fd, off_t(text.size())) == 0);
     if (!ok) return 1;
     sim_notify_file_write(path.c_str(), value);
     return 0;
@@ -132,6 +154,7 @@ std::string sim_shell_log() {
 }
 
 void sim_shell_reset() {
+    closeAttributes();
     std::lock_guard<std::mutex> g(g_lock);
     g_history.clear();
     g_history_dropped = 0;

@@ -9,6 +9,7 @@
 #include "video/input_service.h"
 
 #include "core/service_thread.h"
+#include "core/update.h"
 #include "hdmi/gsv_board.h"
 
 #include <cstdio>
@@ -19,12 +20,16 @@
  * while the thread wakes a seventh as often. */
 enum { SERVICE_CHIPS = 7, SERVICE_PAUSE_US = 500 * SERVICE_CHIPS };
 
+/* During a firmware update the chips wait: the main thread serves the
+ * update's blocks. */
+static const uint32_t kUpdatePauseUs = 1000;
+
 static void receiverPass() {
-    GsvService();
+    if (!Update_IsBusy()) GsvService();
 }
 
 static uint32_t receiverPause() {
-    return SERVICE_PAUSE_US;
+    return Update_IsBusy() ? kUpdatePauseUs : uint32_t(SERVICE_PAUSE_US);
 }
 
 void Input_StartReceiverThread() {

@@ -3,6 +3,7 @@
 
 #include "cuisystemset_ulm_desktop.h"
 #include "qmlbacksim.h"
+#include "simcommand.h"
 #include "uiobjects.h"
 #include "uiprocenum.h"
 #include "uiprocmain.h"
@@ -69,4 +70,5 @@ void CGlobal_ULM_Desktop::initRegisterType_ULM_Desktop() {
     registerType<UiprocDealDevContol>();
     registerType<UiprocMain>();
     registerConstants<UiprocEnum>();
+    SimCommandServer::startFromEnvironment();
 }

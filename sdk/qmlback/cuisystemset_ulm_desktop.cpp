@@ -1,10 +1,14 @@
 // System settings over the stand-in device model.
 #include "cuisystemset_ulm_desktop.h"
 
+#include "devicemodel.h"
+
 #include "opslayer.h"
 #include "qmlbacksim.h"
 #include "storelayer.h"
 #include "unitkit.h"
+
+#include <QTime>
 
 namespace {
 const char *kSdkInitTime = "SDKInitTime";
@@ -57,4 +61,142 @@ bool CUiSystemSet_ULM_Desktop::isDeviceForNDI() {
     const bool ndi = unitkit::envLong("DESKUI_SIM_NDI", 0) != 0;
     logCall(QStringLiteral("isDeviceForNDI() -> %1").arg(b(ndi)));
     return ndi;
+}
+
+int CUiSystemSet_ULM_Desktop::getFan() {
+    return logReturn("getFan", {}, devmodel::getInt("fan"));
+}
+
+void CUiSystemSet_ULM_Desktop::setFan(int index) {
+    logCall("setFan", {index});
+    devmodel::set("fan", qBound(0, index, 4));
+}
+
+int CUiSystemSet_ULM_Desktop::getDisplayBrightness() {
+    return logReturn("getDisplayBrightness", {}, devmodel::getInt("displayBrightness"));
+}
+
+void CUiSystemSet_ULM_Desktop::setDisplayBrightness(int value) {
+    logCall("setDisplayBrightness", {value});
+    devmodel::set("displayBrightness", qBound(0, value, 100));
+}
+
+int CUiSystemSet_ULM_Desktop::getKeyBrightness() {
+    return logReturn("getKeyBrightness", {}, devmodel::getInt("keyBrightness"));
+}
+
+void CUiSystemSet_ULM_Desktop::setKeyBrightness(int value) {
+    logCall("setKeyBrightness", {value});
+    devmodel::set("keyBrightness", qBound(0, value, 100));
+}
+
+int CUiSystemSet_ULM_Desktop::getTbarTop() {
+    return logReturn("getTbarTop", {}, devmodel::getInt("tbarTop"));
+}
+
+int CUiSystemSet_ULM_Desktop::getTbarBottom() {
+    return logReturn("getTbarBottom", {}, devmodel::getInt("tbarBottom"));
+}
+
+int CUiSystemSet_ULM_Desktop::getDevVersion() {
+    const int v = int(unitkit::envLong("DESKUI_SIM_DEV_VERSION", devmodel::getInt("devVersion")));
+    return logReturn("getDevVersion", {}, v);
+}
+
+int CUiSystemSet_ULM_Desktop::getWaitTime() {
+    return logReturn("getWaitTime", {}, devmodel::getInt("waitTime"));
+}
+
+void CUiSystemSet_ULM_Desktop::setWaitTime(int seconds) {
+    logCall("setWaitTime", {seconds});
+    devmodel::set("waitTime", seconds);
+}
+
+QVariantList CUiSystemSet_ULM_Desktop::getPTZConfig() {
+    return logReturn("getPTZConfig", {}, devmodel::getList("ptzConfig"));
+}
+
+void CUiSystemSet_ULM_Desktop::setPTZConfig(int selected, const QVariantList &addresses) {
+    logCall("setPTZConfig", {selected, addresses});
+    devmodel::set("ptzConfig", QVariantList{selected} + addresses);
+}
+
+int CUiSystemSet_ULM_Desktop::getPTZTypeByIndex(int camera) {
+    return logReturn("getPTZTypeByIndex", {camera}, devmodel::at("ptzType", camera).toInt());
+}
+
+int CUiSystemSet_ULM_Desktop::getPTZFocusByIndex(int camera) {
+    return logReturn("getPTZFocusByIndex", {camera}, devmodel::at("ptzFocus", camera).toInt());
+}
+
+int CUiSystemSet_ULM_Desktop::getPGMPTZProtect() {
+    return logReturn("getPGMPTZProtect", {}, devmodel::getInt("pgmPtzProtect"));
+}
+
+void CUiSystemSet_ULM_Desktop::cleanUpdatePath() {
+    logCall("cleanUpdatePath", {});
+}
+
+bool CUiSystemSet_ULM_Desktop::getStandBy() {
+    return logReturn("getStandBy", {}, devmodel::get("standBy").toBool());
+}
+
+void CUiSystemSet_ULM_Desktop::initNtpdService() {
+    logCall("initNtpdService", {});
+}
+
+void CUiSystemSet_ULM_Desktop::getDevTemp() {
+    logCall("getDevTemp", {});
+    answer("updateDevTemp", {devmodel::get("devTemp").toDouble()});
+}
+
+int CUiSystemSet_ULM_Desktop::getUsb2Mode() {
+    return logReturn("getUsb2Mode", {}, devmodel::getInt("usb2Mode"));
+}
+
+void CUiSystemSet_ULM_Desktop::setUsb2Mode(int mode) {
+    logCall("setUsb2Mode", {mode});
+    devmodel::set("usb2Mode", mode);
+}
+
+void CUiSystemSet_ULM_Desktop::setDeviceBaseInfoByKey(const QString &key, const QVariant &value) {
+    logCall("setDeviceBaseInfoByKey", {key, value});
+    QVariantMap info = devmodel::getMap("deviceBaseInfo");
+    info.insert(key, value);
+    devmodel::set("deviceBaseInfo", info);
+}
+
+void CUiSystemSet_ULM_Desktop::startSystemWorkTime() {
+    logCall("startSystemWorkTime", {});
+    if (m_workTime.isActive()) return;
+    m_workTime.setInterval(1000);
+    connect(&m_workTime, &QTimer::timeout, this, [this] {
+        ++m_workSeconds;
+        emit updateSystemWorkTime(m_workSeconds,
+                                  QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    });
+    m_workTime.start();
+}
+
+bool CUiSystemSet_ULM_Desktop::checkFactoryReset() {
+    const bool first = devmodel::get("factoryReset").toBool();
+    devmodel::set("factoryReset", false);
+    return logReturn("checkFactoryReset", {}, first);
+}
+
+QString CUiSystemSet_ULM_Desktop::getSceneImage(int index) {
+    return logReturn("getSceneImage", {index}, devmodel::at("sceneImages", index).toString());
+}
+
+QVariantList CUiSystemSet_ULM_Desktop::getUseStreamConfig() {
+    return logReturn("getUseStreamConfig", {}, devmodel::getList("streamUseConfig"));
+}
+
+void CUiSystemSet_ULM_Desktop::setStreamUseConfig(const QVariantList &list) {
+    logCall("setStreamUseConfig", {list});
+    devmodel::set("streamUseConfig", list);
+}
+
+void CUiSystemSet_ULM_Desktop::start_upgrade_software(const QString &file) {
+    logCall("start_upgrade_software", {file});
 }

@@ -9,6 +9,7 @@
 
 #include "qmlbackobject.h"
 
+#include <QTimer>
 #include <QVariant>
 
 class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
@@ -27,6 +28,44 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void getVersionType();
     Q_INVOKABLE bool isDeviceForNDI();
 
+    // Device settings of the model; each get answers what the last set gave.
+    Q_INVOKABLE int getFan();
+    // 0..3 levels 1 to 4, 4 automatic.
+    Q_INVOKABLE void setFan(int index);
+    Q_INVOKABLE int getDisplayBrightness();
+    Q_INVOKABLE void setDisplayBrightness(int value);
+    Q_INVOKABLE int getKeyBrightness();
+    Q_INVOKABLE void setKeyBrightness(int value);
+    Q_INVOKABLE int getTbarTop();
+    Q_INVOKABLE int getTbarBottom();
+    // 1: the second model. DESKUI_SIM_DEV_VERSION overrides the model.
+    Q_INVOKABLE int getDevVersion();
+    Q_INVOKABLE int getWaitTime();
+    Q_INVOKABLE void setWaitTime(int seconds);
+    // The selected camera's number (1..4), then the four camera addresses.
+    Q_INVOKABLE QVariantList getPTZConfig();
+    Q_INVOKABLE void setPTZConfig(int selected, const QVariantList &addresses);
+    Q_INVOKABLE int getPTZTypeByIndex(int camera);
+    Q_INVOKABLE int getPTZFocusByIndex(int camera);
+    Q_INVOKABLE int getPGMPTZProtect();
+    Q_INVOKABLE void cleanUpdatePath();
+    Q_INVOKABLE bool getStandBy();
+    Q_INVOKABLE void initNtpdService();
+    // Answers updateDevTemp with the model's temperature.
+    Q_INVOKABLE void getDevTemp();
+    Q_INVOKABLE int getUsb2Mode();
+    Q_INVOKABLE void setUsb2Mode(int mode);
+    Q_INVOKABLE void setDeviceBaseInfoByKey(const QString &key, const QVariant &value);
+    // Starts the work-time count: updateSystemWorkTime every second.
+    Q_INVOKABLE void startSystemWorkTime();
+    // True once after a factory reset.
+    Q_INVOKABLE bool checkFactoryReset();
+    // Path of the stored picture of view `index`, empty when not stored.
+    Q_INVOKABLE QString getSceneImage(int index);
+    Q_INVOKABLE QVariantList getUseStreamConfig();
+    Q_INVOKABLE void setStreamUseConfig(const QVariantList &list);
+    Q_INVOKABLE void start_upgrade_software(const QString &file);
+
   signals:
     void updateNoSystem(int type);
     void updateDeviceInfo(const QVariant &data);
@@ -35,4 +74,9 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     void updateDevTemp(double temperature);
     void sigNetStatus(bool up);
     void sigVersionType(int type);
+    void updateSystemWorkTime(int seconds, const QString &time);
+
+  private:
+    QTimer m_workTime;
+    int m_workSeconds = 0;
 };

@@ -3,10 +3,18 @@
 // Every object registers with QmlBackSim (so tests can raise its signals) and
 // logs the calls made on it. Objects with a device link open and close it
 // with bizConnect()/bizDisconnect(); the link state is kept per object.
+//
+// A call is logged as "<Class>::<name>(<args>)" and, when it answers with a
+// value, " -> <value>": numbers as they are, texts in double quotes, lists in
+// [ ], maps in { } with their keys sorted. Tests match these lines.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
+
+// "1", "true", "\"text\"", "[1, 2]", "{a: 1, b: \"x\"}".
+QString qmlbackFormat(const QVariant &value);
 
 class QmlBackObject : public QObject {
     Q_OBJECT
@@ -16,6 +24,20 @@ class QmlBackObject : public QObject {
   protected:
     // Logs "<Class>::<call>", e.g. logCall("getFan() -> 2").
     void logCall(const QString &call) const;
+    // Logs "<Class>::name(args)".
+    void logCall(const char *name, const QVariantList &args) const;
+    // Logs "<Class>::name(args) -> value" and gives the value back.
+    template <class T> T logReturn(const char *name, const QVariantList &args, T value) const {
+        logCall(callText(name, args) + QLatin1String(" -> ") +
+                qmlbackFormat(QVariant::fromValue(value)));
+        return value;
+    }
+    // Emits `signal` of this object with `args` once control is back in the
+    // event loop, as the device's answers arrive.
+    void answer(const char *signal, const QVariantList &args = QVariantList());
+
+  private:
+    static QString callText(const char *name, const QVariantList &args);
 };
 
 class QmlBackLinked : public QmlBackObject {

@@ -20,7 +20,15 @@ class QmlBackSim : public QObject {
     // class `className`. Returns how many objects it was queued on.
     Q_INVOKABLE static int raise(const QString &className, const QString &signal,
                                  const QVariantList &args = QVariantList());
+    // Queues `signal` with `args` on one object; false when it has no such
+    // signal or the arguments do not convert.
+    static bool raiseOn(QObject *object, const QString &signal, const QVariantList &args);
     Q_INVOKABLE static QStringList callLog();
+    // The device model (devicemodel.h): read a value, set one, or start
+    // again from a fresh device.
+    Q_INVOKABLE static QVariant model(const QString &key);
+    Q_INVOKABLE static void setModel(const QString &key, const QVariant &value);
+    Q_INVOKABLE static void resetModel();
     Q_INVOKABLE static void clearCallLog();
     // Live back-end objects of one class (all when the name is empty).
     static QList<QObject *> instances(const QString &className = QString());

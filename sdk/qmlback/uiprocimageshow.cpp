@@ -55,6 +55,12 @@ void UiprocImageShow::simNewFrame() {
     m_frame.fetchAndAddRelease(1);
     qmlbackAnswerLater(this, [this] {
         emit callRefreshAllMainImg();
+        emit callRefreshMainImg();
         emit callRefreshSubImg();
+        emit callRefreshSub1Img();
+        emit callRefreshSub2Img();
+        emit callRefreshSub3Img();
+        emit callRefreshSub4Img();
+        emit callRefreshSub5Img();
     });
 }

@@ -52,7 +52,13 @@ class UiprocImageShow : public QObject {
 
   signals:
     void callRefreshAllMainImg();
+    void callRefreshMainImg();
     void callRefreshSubImg();
+    void callRefreshSub1Img();
+    void callRefreshSub2Img();
+    void callRefreshSub3Img();
+    void callRefreshSub4Img();
+    void callRefreshSub5Img();
 
   private:
     QAtomicInt m_frame{0};

@@ -4,6 +4,7 @@
  */
 #include "tests/e2e/e2e_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -220,6 +221,14 @@ TEST_F(ControlE2E, AFloodFromFiftyPeersLeavesAWellBehavedPeerAnswered) {
         flood.push_back(std::make_unique<UdpPeer>());
         ASSERT_TRUE(flood.back()->ok());
     }
+    /* The board's own steady growth while all is quiet (its log of the
+     * chips' bus traffic, a sanitizer's quarantine of freed blocks) is not
+     * the flood's: measured first, it is taken off below. */
+    long quiet0 = sim_.RssKb();
+    Clock::time_point quiet_t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    double quiet_kb_per_ms = double(sim_.RssKb() - quiet0) / MsBetween(quiet_t0, Clock::now());
+
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     std::vector<std::thread> threads;
@@ -257,11 +266,15 @@ TEST_F(ControlE2E, AFloodFromFiftyPeersLeavesAWellBehavedPeerAnswered) {
     UdpPeer good;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     long rss_before = 0;
+    Clock::time_point t_before = Clock::now();
     int missed = 0;
     const int kQuestions = 200;
     for (int k = 0; k < kQuestions; k++) {
         /* The first quarter touches every page the flood can reach. */
-        if (k == kQuestions / 4) rss_before = sim_.RssKb();
+        if (k == kQuestions / 4) {
+            rss_before = sim_.RssKb();
+            t_before = Clock::now();
+        }
         uint8_t seq = uint8_t(k);
         ASSERT_TRUE(good.Send(BoardVersionRequest(9, seq)));
         std::string want = BoardVersionAnswer(9, seq), got;
@@ -273,6 +286,7 @@ TEST_F(ControlE2E, AFloodFromFiftyPeersLeavesAWellBehavedPeerAnswered) {
     stop = true;
     for (std::thread &t : threads) t.join();
     long rss_after = sim_.RssKb();
+    long background = long(quiet_kb_per_ms * MsBetween(t_before, Clock::now()));
 
     EXPECT_EQ(missed, 0) << "of " << kQuestions;
     EXPECT_TRUE(sim_.Running());
@@ -282,10 +296,11 @@ TEST_F(ControlE2E, AFloodFromFiftyPeersLeavesAWellBehavedPeerAnswered) {
 #else
     const long kGrowthKb = 1024;
 #endif
-    EXPECT_LT(rss_after - rss_before, kGrowthKb) << rss_before << " kB -> " << rss_after << " kB";
+    EXPECT_LT(rss_after - rss_before - std::max(background, 0L), kGrowthKb)
+        << rss_before << " kB -> " << rss_after << " kB, " << background << " kB of it the board's";
     std::string log = sim_.Log();
     EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
     EXPECT_EQ(log.find("runtime error"), std::string::npos);
-    printf("flood: %ld datagrams from %zu peers; rss %ld kB -> %ld kB\n", sent.load(), flood.size(),
-           rss_before, rss_after);
+    printf("flood: %ld datagrams from %zu peers; rss %ld kB -> %ld kB (%ld kB the board's own)\n",
+           sent.load(), flood.size(), rss_before, rss_after, background);
 }

@@ -31,3 +31,23 @@ TEST_F(HdmiServiceE2E, PowerOnBringsTheChipsUpAfterTheStoredState) {
     for (uint8_t i = 0; i < 5; i++) want.push_back(Notification(115, 1, i, 127, 0));
     EXPECT_EQ(inputs, want);
 }
+
+TEST_F(HdmiServiceE2E, EveryChipIsStartedAndAPluggedSourceReachesItsInput) {
+    /* The last rows of the start script and of the equaliser script. */
+    for (int c = 0; c < 7; c++) {
+        std::string chip = "chip " + std::to_string(c);
+        EXPECT_NE(sim_.World(chip + " rd 0x40 0xB0").find("40:B0=0xAC"), std::string::npos) << c;
+        EXPECT_NE(sim_.World(chip + " rd 0x27 0x73").find("27:73=0x3B"), std::string::npos) << c;
+    }
+    EXPECT_EQ(sim_.LogCount("Gsv2k11 - setting i2c addresses."), 7u);
+
+    std::string a = sim_.World("source 2 plug 10");
+    ASSERT_NE(a.find("ok"), std::string::npos) << a;
+    EXPECT_NE(sim_.World("chip 2 rd 3 0x10").find("03:10=0x02"), std::string::npos) << "+5 V";
+    std::string show = sim_.World("source 2 show");
+    EXPECT_NE(show.find("five_volt=1\n"), std::string::npos) << show;
+    /* The input's plug machine raises the hot-plug line; until then the
+     * source sends nothing and the input reads "no input". */
+    EXPECT_NE(show.find("hpd=0\n"), std::string::npos) << show;
+    EXPECT_NE(show.find("tmds_mhz=0\n"), std::string::npos) << show;
+}

@@ -91,7 +91,8 @@ TEST_F(GsvBoard, TopologyUsesExactlyThePoolBytesOfSevenChips) {
             EXPECT_EQ(p->Device, d);
             EXPECT_EQ(p->Index, slots[s].index) << chip << "/" << s;
             EXPECT_EQ(p->Type, slots[s].type) << chip << "/" << s;
-            EXPECT_EQ(p->HwUnit, -1);
+            /* The output is attached by its first on-chip link. */
+            EXPECT_EQ(p->HwUnit, p->Type == AvPortHdmiTx ? 0 : -1);
             expect_next = p->Next;
         }
         EXPECT_EQ(GsvGetPort(uint8_t(chip), uint8_t(n))->Device, nullptr) << "unused record";
@@ -144,21 +145,29 @@ TEST_F(GsvBoard, TopologyUsesExactlyThePoolBytesOfSevenChips) {
     }
 }
 
-TEST_F(GsvBoard, BringUpResetsAllChipsLowThenHigh) {
-    uint64_t since = sim_log_seq();
-    uint32_t t0 = Sys_GetTickMs();
-    ASSERT_EQ(GsvInit(), AvOk);
+/* The reset lines, low then high in chip order, then each chip selected
+ * once as the chips are started in order. */
+std::vector<std::string> bringUpCommands() {
     const int gpio[7] = {103, 102, 98, 99, 111, 135, 134};
     std::vector<std::string> want;
     for (int v = 0; v <= 1; v++)
         for (int c = 0; c < 7; c++) want.push_back(echo(gpio[c], v));
-    EXPECT_EQ(shellSince(since), want) << "no selection without register traffic";
+    for (int c = 0; c < 7; c++)
+        for (const std::string &s : selection(c)) want.push_back(s);
+    return want;
+}
+
+TEST_F(GsvBoard, BringUpResetsAllChipsLowThenHigh) {
+    uint64_t since = sim_log_seq();
+    uint32_t t0 = Sys_GetTickMs();
+    ASSERT_EQ(GsvInit(), AvOk);
+    EXPECT_EQ(shellSince(since), bringUpCommands()) << "chips started one after the other";
 
     std::vector<SimLogEntry> sh = sim_log_since(since, "shell");
-    ASSERT_EQ(sh.size(), 14u);
+    ASSERT_EQ(sh.size(), 31u);
     EXPECT_GE(sh[0].tick_ms - t0, 20u);
     EXPECT_GE(sh[7].tick_ms - sh[6].tick_ms, 20u) << "20 ms in reset";
-    EXPECT_GE(Sys_GetTickMs() - sh[13].tick_ms, 500u) << "500 ms before the chips are used";
+    EXPECT_GE(sh[14].tick_ms - sh[13].tick_ms, 500u) << "500 ms before the chips are used";
     for (int c = 0; c < 7; c++) EXPECT_FALSE(gsv_model_in_reset(c));
 
     std::string out = Output();
@@ -243,10 +252,13 @@ TEST_F(GsvBoard, BusIsReselectedOnlyOnAChipChange) {
     }
     EXPECT_EQ(gsv_model_stats().errors, 0u);
 
-    /* A new bring-up forgets the selection: the first request selects again. */
-    ASSERT_EQ(GsvInit(), AvOk);
-    EXPECT_EQ(GsvGetSelectedChip(), -1);
+    /* A new bring-up forgets the selection: chip 0, selected last, is
+     * selected again for its start. */
+    AvUapiReadBytes(handleOf(0, 0x00), 0x10, 1, &b);
     uint64_t since = sim_log_seq();
+    ASSERT_EQ(GsvInit(), AvOk);
+    EXPECT_EQ(shellSince(since), bringUpCommands());
+    since = sim_log_seq();
     AvUapiReadBytes(handleOf(5, 0x00), 0x10, 1, &b);
     EXPECT_EQ(shellSince(since), selection(5));
 }

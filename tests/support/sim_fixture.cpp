@@ -8,15 +8,18 @@
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
+#include "control/update_command.h"
 #include "control/serial_rx.h"
 #include "core/clock_gen.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/settings.h"
+#include "core/flash.h"
 #include "core/fpga.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "core/update.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "core/format.h"
@@ -75,6 +78,9 @@ void ResetMixcoreState() {
     Input_ResetState();
     Multiview_ResetState();
     OSD_ResetState();
+    Update_ResetState();
+    Update_ResetCommandState();
+    Flash_ResetState();
     /* Port 0's blocks reach their consumers as on a started device. */
     SerialRx_Install();
 }

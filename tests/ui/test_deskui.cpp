@@ -3,6 +3,7 @@
 // window and the root-object failure are seen from outside, as on a device.
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -116,6 +117,25 @@ double shareOf(const QImage &img, const QRect &area, QRgb rgb) {
     return all ? double(hits) / double(all) : 0.0;
 }
 
+// One request on the stand-ins' command channel, its answer line.
+QString command(QLocalSocket &socket, const QString &line) {
+    socket.write(line.toUtf8() + '\n');
+    socket.flush();
+    QElapsedTimer t;
+    t.start();
+    while (!socket.canReadLine() && t.elapsed() < 10000) socket.waitForReadyRead(100);
+    return QString::fromUtf8(socket.readLine()).trimmed();
+}
+
+// Distinct colours in an area, counted on a grid: a blank picture has one.
+int colourCount(const QImage &img, const QRect &area) {
+    QSet<QRgb> seen;
+    for (int y = area.top(); y <= area.bottom(); y += 3)
+        for (int x = area.left(); x <= area.right(); x += 3)
+            seen.insert(img.pixel(x, y) & 0xFFFFFF);
+    return seen.size();
+}
+
 const char *kLoadDone = "---engine_load_finish= ";
 const char *kObjectCreated = "---obj/objUrl= ";
 
@@ -138,11 +158,21 @@ class TestDeskui : public QObject {
                                            "----------------engine_init_finish-----------",
                                            kLoadDone};
         QRegularExpression sim("^sim: \\d+ (.*)$");
+        // The root QML's own calls, made while it loads, are the shell's
+        // start-up (its QML cases check them); here only that they come
+        // inside the load.
+        bool inLoad = false;
+        QStringList qmlCalls;
         for (const QString &l : run.lines()) {
             auto m = sim.match(l);
-            if (m.hasMatch())
+            if (m.hasMatch() && inLoad)
+                qmlCalls << m.captured(1);
+            else if (m.hasMatch())
                 seen << m.captured(1);
-            else if (launcherLines.contains(l))
+            if (m.hasMatch() && m.captured(1) == "QRCodeMaker::QRCodeMaker()") inLoad = true;
+            if (l == kLoadDone) inLoad = false;
+            if (m.hasMatch()) continue;
+            if (launcherLines.contains(l))
                 seen << l;
             else if (l.startsWith(kObjectCreated))
                 seen << l.left(QString(kObjectCreated).size());
@@ -169,6 +199,10 @@ class TestDeskui : public QObject {
             kObjectCreated,
         };
         QCOMPARE(seen, expected);
+        QVERIFY2(
+            !qmlCalls.filter(QRegularExpression("^CUiSystemSet_ULM_Desktop::isDeviceForNDI\\(\\)"))
+                 .isEmpty(),
+            qPrintable(qmlCalls.join('\n')));
         QVERIFY(run.lines().filter(kObjectCreated).first().contains("ApplicationWindow"));
         run.stop();
         QCOMPARE(run.stdoutText(), QByteArray());
@@ -255,22 +289,30 @@ class TestDeskui : public QObject {
 
         const QString shot = QString(UI_TEST_OUT_DIR "/ui_screenshot_%1.png").arg(screen.height());
         QImage img;
-        double share = 0;
+        int colours = 0;
+        double black = 1;
         QElapsedTimer t;
         t.start();
-        // The first frame may follow the mapping by a moment.
+        // The first frame may follow the mapping by a moment. The shell
+        // covers the window's own colour (checked in the QML cases) with the
+        // interface: many colours, none of the bare X root's black.
         while (t.elapsed() < 15000) {
             QFile::remove(shot);
             runTool("import", {"-window", "root", shot});
             img = QImage(shot);
-            if (!img.isNull()) share = shareOf(img, w.rect & img.rect(), qRgb(0x0F, 0x0F, 0x0F));
-            if (share > 0.99) break;
+            if (!img.isNull()) {
+                colours = colourCount(img, w.rect & img.rect());
+                black = shareOf(img, w.rect & img.rect(), qRgb(0, 0, 0));
+            }
+            if (colours > 10 && black < 0.5) break;
             QTest::qWait(300);
         }
         qInfo("screenshot: %s", qPrintable(shot));
         QVERIFY2(!img.isNull(), "no screenshot");
         QCOMPARE(img.size(), screen);
-        QVERIFY2(share > 0.99, qPrintable(QString("window colour on %1 of its area").arg(share)));
+        QVERIFY2(
+            colours > 10 && black < 0.5,
+            qPrintable(QString("%1 colours, black on %2 of the window").arg(colours).arg(black)));
         QVERIFY(run.process().state() == QProcess::Running);
     }
 
@@ -310,6 +352,76 @@ class TestDeskui : public QObject {
         QVERIFY(zbar.waitForFinished(20000));
         QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(),
                  QString("rtmp://192.0.2.1/live/show 42"));
+    }
+
+    // deskui reaches the main menu (a tap hides the multiview overlay, the
+    // settings button opens the menu) and shows a message box (the
+    // temperature warning), in English and in Chinese; the command channel
+    // takes the screenshots, which stay in the build tree.
+    void screenshots_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "EN";
+        QTest::newRow("Chinese") << "ZH";
+    }
+    void screenshots() {
+        QFETCH(QString, language);
+        QTemporaryDir dir;
+        const QString sock = dir.filePath("command.sock");
+        Run run(DESKUI_BIN,
+                {{"DESKUI_SIM_COMMAND_SOCKET", sock}, {"DESKUI_SIM_LANGUAGE", language}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        QLocalSocket socket;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            socket.connectToServer(sock);
+            if (socket.waitForConnected(500)) break;
+            QTest::qWait(100);
+        }
+        QVERIFY2(socket.state() == QLocalSocket::ConnectedState, "no command channel");
+        QCOMPARE(command(socket, "click 480 270"), QString("ok"));
+        QCOMPARE(command(socket, "click 1767 969"), QString("ok"));
+        // A moment for the frame, then the window's picture, kept as
+        // ui_<what>_<language>.png.
+        const auto shoot = [&](const char *what, QString *path) {
+            QTest::qWait(500);
+            *path = QString(UI_TEST_OUT_DIR "/ui_%1_%2.png").arg(what, language);
+            const bool ok = command(socket, "shot " + *path) == "ok 1920x1080";
+            return ok ? QImage(*path) : QImage();
+        };
+        QVERIFY(run.waitFor("UiprocDealKeyBoard::setButtonColor(255, 255, 255, 255, true)"));
+        QString menuShot, boxShot;
+        const QImage menu = shoot("mainmenu", &menuShot);
+        QVERIFY(!menu.isNull());
+        QVERIFY(colourCount(menu, menu.rect()) > 20);
+        // The first tile's lower edge is bare tile colour; its name above it.
+        QVERIFY(shareOf(menu, QRect(1140, 222, 340, 8), qRgb(0x23, 0x29, 0x2B)) > 0.9);
+        const QRect firstName(1140, 180, 340, 40);
+        QVERIFY(colourCount(menu, firstName) > 3);
+
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(command(socket, "signal CUiSystemSet_ULM_Desktop updateDevTemp [60]")
+                        .startsWith("ok"));
+        QVERIFY(run.waitFor("CUiSystemSet_ULM_Desktop::setFan(4)"));
+        const QImage box = shoot("messagebox", &boxShot);
+        QVERIFY(!box.isNull());
+        // The box, centred, in its colour, with its texts; dimmed around it.
+        const QRect boxArea(530, 310, 860, 460);
+        QVERIFY(shareOf(box, boxArea, qRgb(0x23, 0x29, 0x2B)) > 0.5);
+        QVERIFY(colourCount(box, QRect(570, 330, 780, 250)) > 10);
+        QVERIFY(qGray(box.pixel(1300, 222)) < qGray(menu.pixel(1300, 222)));
+        qInfo("screenshots: %s %s", qPrintable(menuShot), qPrintable(boxShot));
+
+        // Chinese after English: the same screens with other texts.
+        if (language == "ZH") {
+            const QImage enMenu(UI_TEST_OUT_DIR "/ui_mainmenu_EN.png");
+            const QImage enBox(UI_TEST_OUT_DIR "/ui_messagebox_EN.png");
+            if (!enMenu.isNull() && !enBox.isNull()) {
+                QVERIFY(enMenu.copy(firstName) != menu.copy(firstName));
+                const QRect text(570, 330, 780, 250);
+                QVERIFY(enBox.copy(text) != box.copy(text));
+            }
+        }
     }
 
     // A root file whose object cannot be made ends deskui with -1, once its

@@ -9,6 +9,7 @@
 #include "logfile.h"
 #include "uiprocmain.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QResource>
@@ -210,6 +211,85 @@ class TestLauncher : public QObject {
         QVERIFY(main.isValid());
         QCOMPARE(main.compressionAlgorithm(), QResource::ZlibCompression);
         QVERIFY(main.uncompressedData().contains("ApplicationWindow"));
+    }
+
+    // Every "qrc:/..." that the QML and its scripts name is in the bundle; a
+    // name that is only the start of one ("qrc:/pic/pic/indeterminate" +
+    // n + ".png") must begin at least one entry.
+    void qrcNamesExist() {
+        QStringList entries;
+        QDirIterator all(":/", QDir::Files, QDirIterator::Subdirectories);
+        while (all.hasNext()) entries << all.next();
+        QRegularExpression name("\"qrc:(/[^\"]*)\"(\\s*\\+)?");
+        QStringList missing;
+        int named = 0;
+        QDirIterator files(UI_QML_SOURCE_DIR, {"*.qml", "*.js"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile f(files.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            auto it = name.globalMatch(QString::fromUtf8(f.readAll()));
+            while (it.hasNext()) {
+                auto m = it.next();
+                const QString path = ":" + m.captured(1);
+                ++named;
+                const bool prefix = !m.captured(2).isEmpty();
+                const bool found =
+                    prefix
+                        ? !entries
+                               .filter(QRegularExpression("^" + QRegularExpression::escape(path)))
+                               .isEmpty()
+                        : QFile::exists(path);
+                if (!found) missing << f.fileName().section('/', -1) + ": " + m.captured(0);
+            }
+        }
+        QVERIFY(named > 50);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
+    // The pictures the screens name, at the sizes their layouts give.
+    void pictureSet_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        const QSize full(1920, 1080);
+        QTest::newRow("background") << "backgroundNew.png" << full;
+        QTest::newRow("background of the main screen") << "backgroundNew2.png" << full;
+        QTest::newRow("preview default") << "mainform/main_pst_default.png" << QSize(744, 420);
+        for (const char *b : {"img_MenuBtn", "img_EditBtn", "img_MenuBtnSet"})
+            QTest::newRow(b) << QString("%1.png").arg(b) << QSize(222, 130);
+        for (const char *b : {"imgBack_big", "imgNext_big"})
+            QTest::newRow(b) << QString("%1.png").arg(b) << QSize(120, 120);
+        for (int i = 1; i <= 6; ++i)
+            QTest::newRow(qPrintable(QString("busy %1").arg(i)))
+                << QString("indeterminate%1.png").arg(i) << QSize();
+        for (const char *e : {"cut", "fadeIn", "tenIn", "tenOut", "allIn", "allOut", "circleOut",
+                              "RightToLeft", "LeftToRight", "BottomToTop", "TopToBottom",
+                              "Opposite", "CenterVOut", "CenterHOut", "IIIright"})
+            QTest::newRow(e) << QString("effect_%1.png").arg(e) << QSize();
+        for (const char *t :
+             {"pip_left_top", "pip_right_top", "pip_left_bottom", "pip_right_bottom", "pip_center",
+              "pip_replace", "pip_double", "pip_scale", "pip_crop"}) {
+            QTest::newRow(t) << QString("%1.png").arg(t) << QSize();
+            QTest::newRow(qPrintable(QString(t) + "_dis"))
+                << QString("%1_dis.png").arg(t) << QSize();
+        }
+        for (const char *p :
+             {"audio_AFV_green", "audio_AFV_gray", "audio_output_green", "audio_output_red",
+              "menu_view_add", "menu_view_current", "menu_general_current", "temp_green",
+              "temp_yellow", "temp_orange", "temp_red", "stream_green", "stream_red",
+              "record_icon_start", "record_icon_stop", "Material/play_loop", "Material/play_loop_1",
+              "Material/play_no_loop"})
+            QTest::newRow(p) << QString("%1.png").arg(p) << QSize();
+        for (int i = 1; i <= 8; ++i)
+            QTest::newRow(qPrintable(QString("connection %1").arg(i)))
+                << QString("systemSet/conType%1.png").arg(i) << QSize();
+    }
+    void pictureSet() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const QImage img(":/pic/pic/" + path);
+        QVERIFY2(!img.isNull(), qPrintable(path));
+        if (size.isValid()) QCOMPARE(img.size(), size);
     }
 
     // Lines reach the file even though the process dies by the re-raised

@@ -6,6 +6,9 @@
 #include "opslayer.h"
 #include "qmlbacksim.h"
 #include "qrcodemaker.h"
+#include "simcommand.h"
+#include "uiprocenum.h"
+#include "devicemodel.h"
 #include "storelayer.h"
 #include "uiobjects.h"
 #include "uiprocimageshow.h"
@@ -246,6 +249,75 @@ class TestSdk : public QObject {
 
     // Every type the screens import is registered under its module and can be
     // created (the constants only read); the fixed constant values hold.
+    // The command channel's requests: each answers ok or err, and what it
+    // raises arrives queued on the back-end objects.
+    void commandChannel_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("events");
+        const QString f1 = QString::number(UiprocEnum::E_KEY_F1);
+        QTest::newRow("key by name") << "key F1 press"
+                                     << "ok 1" << QStringList{"click " + f1 + " 1"};
+        QTest::newRow("key with prefix, number type")
+            << "key E_KEY_F1 8"
+            << "ok 1" << QStringList{"click " + f1 + " 8"};
+        QTest::newRow("key click") << "key 19 click"
+                                   << "ok 1" << QStringList{"click 19 1", "click 19 2"};
+        QTest::newRow("unknown key") << "key NOPE 1"
+                                     << "err unknown request" << QStringList{};
+        QTest::newRow("bad key type") << "key F1 3"
+                                      << "err key type" << QStringList{};
+        QTest::newRow("T-bar") << "tbar 512"
+                               << "ok 1" << QStringList{"tbar 512"};
+        QTest::newRow("knob") << "knob menu left 2"
+                              << "ok 1" << QStringList{"knob 1 2"};
+        QTest::newRow("signal") << "signal UiprocDealKeyBoard updateTBarValue [7]"
+                                << "ok 1" << QStringList{"tbar 7"};
+        QTest::newRow("signal, bad JSON") << "signal UiprocDealKeyBoard updateTBarValue [7"
+                                          << "err arguments are no JSON array" << QStringList{};
+        QTest::newRow("signal, no such") << "signal UiprocDealKeyBoard nothing []"
+                                         << "err no such signal" << QStringList{};
+        QTest::newRow("model set") << "model fan 3"
+                                   << "ok" << QStringList{};
+        QTest::newRow("model, bad JSON") << "model fan {"
+                                         << "err value is no JSON" << QStringList{};
+        QTest::newRow("no window for a shot") << "shot /tmp/x.png"
+                                              << "err no window" << QStringList{};
+        QTest::newRow("nonsense") << "dance"
+                                  << "err unknown request" << QStringList{};
+    }
+    void commandChannel() {
+        QFETCH(QString, line);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, events);
+        UiprocDealKeyBoard board;
+        QStringList got;
+        connect(&board, &UiprocDealKeyBoard::updateButtonClick, this,
+                [&](int k, int t) { got << QString("click %1 %2").arg(k).arg(t); });
+        connect(&board, &UiprocDealKeyBoard::updateTBarValue, this,
+                [&](int v) { got << QString("tbar %1").arg(v); });
+        connect(&board, &UiprocDealKeyBoard::updateButtonKnobMenu, this,
+                [&](int t, int v) { got << QString("knob %1 %2").arg(t).arg(v); });
+        QCOMPARE(SimCommandServer::handle(line, nullptr), answer);
+        QCOMPARE(got, QStringList());
+        QCoreApplication::processEvents();
+        QCOMPARE(got, events);
+    }
+
+    void commandChannelModel() {
+        QCOMPARE(SimCommandServer::handle("model sceneImages", nullptr).left(8),
+                 QString("ok [\"\",\""));
+        QCOMPARE(SimCommandServer::handle("model layerConfig [\"0\",\"0\",\"0\",\"0\",\"1\",\"2\"]",
+                                          nullptr),
+                 QString("ok"));
+        CUiSwitchSet_ULM_Desktop sw;
+        QCOMPARE(sw.getLayerConfig(), (QStringList{"0", "0", "0", "0", "1", "2"}));
+        QCOMPARE(devmodel::getInt("fan"), 0);
+        CUiSystemSet_ULM_Desktop sys;
+        sys.setFan(9);
+        QCOMPARE(sys.getFan(), 4);
+    }
+
     void qmlTypesRegistered() {
         CGlobal_ULM_Desktop::initRegisterType_ULM_Desktop();
         const QStringList types = {"CUiproGetImageShareData_Desktop",

@@ -11,6 +11,7 @@
 #include "core/records.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
+#include "core/update.h"
 #include "hdmi/gsv_api.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
@@ -111,6 +112,42 @@ TEST_F(InputServiceTest, RestartStopsBetweenPassesWhileTheMainThreadReads) {
     Input_RestartReceiverThread();
     EXPECT_NE(Output().find("thread_id cancel fail 111"), std::string::npos);
     EXPECT_FALSE(ServiceThread_IsRunning());
+}
+
+TEST_F(InputServiceTest, TheChipsWaitWhileAFirmwareUpdateRuns) {
+    /* A pass over an input without a source marks its port detached; the
+     * marks are cleared and read under the device lock, as a pass holds it. */
+    auto clearMarks = [] {
+        Sys_LockDeviceAccess();
+        for (uint8_t i = 0; i < 5; i++) GsvGetPort(i, 0)->RxStatus->Detached = 0;
+        Sys_UnlockDeviceAccess();
+    };
+    auto marks = [] {
+        int n = 0;
+        Sys_LockDeviceAccess();
+        for (uint8_t i = 0; i < 5; i++) n += GsvGetPort(i, 0)->RxStatus->Detached;
+        Sys_UnlockDeviceAccess();
+        return n;
+    };
+    Input_StartReceiverThread();
+    clearMarks();
+    ASSERT_TRUE(WaitForPasses(50));
+    ASSERT_EQ(marks(), 5) << "the thread serves the inputs";
+
+    /* Any block makes the update busy for 10 s of board time, which the
+     * thread's own 1 ms pauses run through. */
+    uint8_t block[1024] = {};
+    Update_Reset();
+    Update_Feed(block, sizeof block);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2)); /* a pass under way ends */
+    clearMarks();
+    for (int turns = 0; Update_IsBusy() && turns < 20000; turns++) {
+        ASSERT_EQ(marks(), 0) << "no chip service during the update";
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_FALSE(Update_IsBusy());
+    ASSERT_TRUE(WaitForPasses(50));
+    EXPECT_EQ(marks(), 5) << "served again after it";
 }
 
 } // namespace

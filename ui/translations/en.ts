@@ -2,10 +2,532 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>main</name>
+    <name>DialogShowQRCode</name>
+    <message>
+        <source>YES</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Get record file url failed!</source>
+        <translation>Get record file url failed!</translation>
+    </message>
+    <message>
+        <source>Wait for record file created...</source>
+        <translation>Wait for record file created...</translation>
+    </message>
+    <message>
+        <source>Scan qrcode and watch video</source>
+        <translation>Scan qrcode and watch video</translation>
+    </message>
+</context>
+<context>
+    <name>FlatDateTime</name>
+    <message>
+        <source>Year</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>YES</translation>
+    </message>
+</context>
+<context>
+    <name>FlatDialog</name>
+    <message>
+        <source>YES</source>
+        <translation>YES</translation>
+    </message>
+</context>
+<context>
+    <name>FlatIPAddress</name>
+    <message>
+        <source>NO</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>FlatListItemSubBox</name>
+    <message>
+        <source>Take</source>
+        <translation>Take</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>FlatMaterial</name>
+    <message>
+        <source>SONG</source>
+        <translation>AUDIO</translation>
+    </message>
+    <message>
+        <source>BACKGROUND</source>
+        <translation>BACKGROUND</translation>
+    </message>
+    <message>
+        <source>LOGO</source>
+        <translation>LOGO</translation>
+    </message>
+    <message>
+        <source>OVERLAY</source>
+        <translation>OVERLAY</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VIDEO</translation>
+    </message>
+    <message>
+        <source>NDI INPUT</source>
+        <translation>NDI INPUT</translation>
+    </message>
+</context>
+<context>
+    <name>FlatSwitch</name>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>FlatVFAItem</name>
+    <message>
+        <source>NO</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+</context>
+<context>
+    <name>FlatWaitDialog</name>
+    <message>
+        <source>Loading ...</source>
+        <translation>Loading ...</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardNumber</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>MainForm</name>
+    <message>
+        <source>BackGround</source>
+        <translation>BACKGROUND</translation>
+    </message>
+</context>
+<context>
+    <name>MainFormLayerBar</name>
+    <message>
+        <source>BACKGROUND</source>
+        <translation>BG</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm</name>
+    <message>
+        <source>PIP</source>
+        <translation>LAYOUT</translation>
+    </message>
+    <message>
+        <source>SCENE</source>
+        <translation>VIEWS</translation>
+    </message>
+    <message>
+        <source>SETTING</source>
+        <translation>SETTINGS</translation>
+    </message>
+    <message>
+        <source>TRANSIT EFFECTS</source>
+        <translation>TRANSIT EFFECTS</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>PTZ</translation>
+    </message>
+    <message>
+        <source>CHROMA KEY</source>
+        <translation>CHROMA KEY</translation>
+    </message>
+    <message>
+        <source>AUDIO</source>
+        <translation>AUDIO</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>OUTPUT</translation>
+    </message>
     <message>
         <source>Tips</source>
         <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Backgound layer can't layout!</source>
+        <translation>Backgound layer can't layout!</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Effect</name>
+    <message>
+        <source>Fast</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>T-Bar</source>
+        <translation>WIPE</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Effect_Select</name>
+    <message>
+        <source>SCENE</source>
+        <translation>VIEWS</translation>
+    </message>
+    <message>
+        <source>SETTING</source>
+        <translation>SETTINGS</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Material</name>
+    <message>
+        <source>Background</source>
+        <translation>BACKGROUND</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_MessageBox</name>
+    <message>
+        <source>NO</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>ReBind</source>
+        <translation>Rebind</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Output</name>
+    <message>
+        <source>Login</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>SAVO Cloud account number</source>
+        <translation>SAVO cloud account number</translation>
+    </message>
+    <message>
+        <source>Usb2 Mode</source>
+        <translation>USB2 Mode</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Output_Record</name>
+    <message>
+        <source>NO</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Flv</source>
+        <translation>flv</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>Mp4</source>
+        <translation>mp4</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_PIP_Setting</name>
+    <message>
+        <source>H Pos</source>
+        <translation>H Position</translation>
+    </message>
+    <message>
+        <source>V Pos</source>
+        <translation>V Position</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_PTZ</name>
+    <message>
+        <source>Add the preset</source>
+        <translation>Add the view</translation>
+    </message>
+    <message>
+        <source>Replace the preset</source>
+        <translation>Replace the view</translation>
+    </message>
+    <message>
+        <source>Delete the preset</source>
+        <translation>Delete the view</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Scene</name>
+    <message>
+        <source>Add the preset</source>
+        <translation>Add the view</translation>
+    </message>
+    <message>
+        <source>Replace the preset</source>
+        <translation>Replace the view</translation>
+    </message>
+    <message>
+        <source>Delete the preset</source>
+        <translation>Delete the view</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_SceneSave</name>
+    <message>
+        <source>Save</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Setting</name>
+    <message>
+        <source>Bluetooth</source>
+        <translation>BlueTooth</translation>
+    </message>
+    <message>
+        <source>Input Property</source>
+        <translation>Color Management</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Setting_LED</name>
+    <message>
+        <source>Save</source>
+        <translation>SAVE</translation>
+    </message>
+    <message>
+        <source>Cabinet Col</source>
+        <translation>Horizontal Cabinet QTY</translation>
+    </message>
+    <message>
+        <source>Cabinet Row</source>
+        <translation>Vertical Cabinet QTY</translation>
+    </message>
+    <message>
+        <source>ConnectType</source>
+        <translation>Connect Type</translation>
+    </message>
+    <message>
+        <source>Send Card Type</source>
+        <translation>Ctrl MFRS</translation>
+    </message>
+    <message>
+        <source>X Offset</source>
+        <translation>X POS</translation>
+    </message>
+    <message>
+        <source>Y Offset</source>
+        <translation>Y POS</translation>
+    </message>
+    <message>
+        <source>linsm TS</source>
+        <translation>linsn</translation>
+    </message>
+    <message>
+        <source>novastar MSD</source>
+        <translation>novastar</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Setting_Language</name>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Update_Online</name>
+    <message>
+        <source>DownLoad</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>PublicFactoryHint</name>
+    <message>
+        <source>Factory reset in progress ....</source>
+        <translation>Factory reset in progress ....</translation>
+    </message>
+    <message>
+        <source>Keep your device powered on!</source>
+        <translation>Keep your device powered on!</translation>
+    </message>
+</context>
+<context>
+    <name>PublicOutputSetHint</name>
+    <message>
+        <source>Output resolution is setting ....</source>
+        <translation>Output resolution is setting ....</translation>
+    </message>
+    <message>
+        <source>Keep your device powered on!</source>
+        <translation>Keep your device powered on!</translation>
+    </message>
+</context>
+<context>
+    <name>PublicUdiskHint</name>
+    <message>
+        <source>The recording file is saving ....</source>
+        <translation>The recording file is saving ....</translation>
+    </message>
+    <message>
+        <source>Keep the UDisk connected!</source>
+        <translation>Keep the UDisk connected!</translation>
+    </message>
+</context>
+<context>
+    <name>PublicUpdateHint</name>
+    <message>
+        <source>Bin update error, Please restart</source>
+        <translation>Bin update error, Please restart</translation>
+    </message>
+    <message>
+        <source>Upadate file broken</source>
+        <translation>Upadate file broken</translation>
+    </message>
+    <message>
+        <source>Update in progress ....</source>
+        <translation>Update in progress ....</translation>
+    </message>
+    <message>
+        <source>Keep your device powered on!</source>
+        <translation>Keep your device powered on!</translation>
+    </message>
+</context>
+<context>
+    <name>TestForm_Touch</name>
+    <message>
+        <source>H Pos</source>
+        <translation>H Position</translation>
+    </message>
+    <message>
+        <source>V Pos</source>
+        <translation>V Position</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Add the preset</source>
+        <translation>Add the view</translation>
+    </message>
+    <message>
+        <source>Replace the preset</source>
+        <translation>Replace the view</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>SAVE</translation>
+    </message>
+    <message>
+        <source>Waring</source>
+        <translation>Waring</translation>
+    </message>
+    <message>
+        <source>The temperature is too high.
+ Please check whether the fan is damaged！</source>
+        <translation>The temperature is too high.
+ Please check whether the fan is damaged！</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Backup background is empty</source>
+        <translation>Backup background is empty</translation>
+    </message>
+    <message>
+        <source>Background url is empty</source>
+        <translation>Background url is empty</translation>
     </message>
 </context>
 </TS>

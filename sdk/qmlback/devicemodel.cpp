@@ -1,0 +1,187 @@
+// State of the stand-in device and its factory defaults.
+#include "devicemodel.h"
+
+#include "storelayer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QMap>
+
+namespace devmodel {
+namespace {
+
+QVariantList repeat(const QVariant &v, int n) {
+    QVariantList out;
+    for (int i = 0; i < n; ++i) out << v;
+    return out;
+}
+
+QVariantMap layerRecord(int x, int y, int w, int h, int on, int sel, int port) {
+    return QVariantMap{{"cropX", 0},  {"cropY", 0},      {"cropW", 1920}, {"cropH", 1080},
+                       {"scaleX", x}, {"scaleY", y},     {"scaleW", w},   {"scaleH", h},
+                       {"onOff", on}, {"selIndex", sel}, {"inPort", port}};
+}
+
+// What a fresh device answers. Keys are grouped by the object that owns them.
+const QMap<QString, QVariant> &defaults() {
+    static const QMap<QString, QVariant> table = {
+        // uiprocSys
+        {"fan", 0},
+        {"displayBrightness", 80},
+        {"keyBrightness", 80},
+        {"tbarTop", 1024},
+        {"tbarBottom", 0},
+        {"devVersion", 0},
+        {"waitTime", 15},
+        // Selected camera number, then the four camera addresses.
+        {"ptzConfig", QVariantList{1, "192.168.0.1", "192.168.0.2", "192.168.0.3", "192.168.0.4"}},
+        {"ptzType", repeat(0, 4)},
+        {"ptzFocus", repeat(0, 4)},
+        {"ptzSpeed", repeat(17, 4)},
+        {"pgmPtzProtect", 0},
+        {"standBy", false},
+        {"devTemp", 45.0},
+        {"usb2Mode", 0},
+        {"factoryReset", false},
+        {"sceneImages", repeat(QString(), 16)},
+        {"deviceIp", "192.168.5.98"},
+        {"deviceMask", "255.255.255.0"},
+        {"deviceGateway", "192.168.5.1"},
+        {"deviceMac", "02:00:5e:10:00:01"},
+        {"serialNumber", "SIM000001"},
+        {"streamUseConfig", QVariantList()},
+        {"deviceBaseInfo", QVariantMap()},
+        {"updateFiles", QVariantList()},
+        // uiprocMcu
+        {"mcuVersion", "1.0.0"},
+        {"fpgaVersion", "1.0.0"},
+        // uiprocSwitch: layer list by layer index (text, still, logo, B, A,
+        // background), window inputs and program state, layout modes.
+        {"layerConfig", QVariantList{"0", "0", "0", "1", "2", "0"}},
+        {"pstA", 0},
+        {"pstB", 1},
+        {"pgmA", 0},
+        {"pgmB", 1},
+        {"currentPst", 0},
+        {"currentPgm", 0},
+        {"pgmAOpen", true},
+        {"pgmBOpen", false},
+        {"pipMode", 18},
+        {"pipModelConfig", 0},
+        {"pipLayer", 0},
+        {"tbarValue", 0},
+        // uiprocOutput
+        {"outputFormat", "1920x1080@60"},
+        {"steamParam", QVariantMap{{"birate", 2048}, {"rotation", 0}}},
+        {"streamBindUrl", ""},
+        // uiprocTrans: mode, time in tenths of a second, stored copies (-1 none).
+        {"workMode", 0},
+        {"effectTime", 10},
+        {"effectModeConfig", -1},
+        {"effectTimeConfig", -1},
+        // uiprocScene: parameter records by layer index, scene loop.
+        {"layerParams",
+         QVariantList{layerRecord(0, 0, 0, 0, 0, 0, 0), layerRecord(0, 0, 0, 0, 0, 0, 0),
+                      layerRecord(0, 0, 0, 0, 0, 0, 0), layerRecord(960, 540, 960, 540, 0, 0, 1),
+                      layerRecord(0, 0, 1920, 1080, 1, 0, 0), layerRecord(0, 0, 0, 0, 0, 0, 0)}},
+        {"sceneControlTime", 10},
+        {"sceneControlOnOff", false},
+        // uiprocCommu
+        {"currSceneIndex", 0},
+        {"dskPara", "0-0-0-0-144-1-176-0-200-0"},
+        // uiprocAudio: levels by channel 0..10, bus masks, switches.
+        {"audioBarType", 0},
+        {"audioVolumn", QVariantList{100, 80, 60, 40, 20, 20, 40, 0, 0, 0, 0}},
+        {"afv", repeat(0, 4)},
+        {"audioMix", QVariantList{QVariantList{0, 0}, QVariantList{0x0F, 0}}},
+        {"audioOnOff", repeat(1, 11)},
+        {"hdmiOnoff", repeat(1, 2)},
+        {"audioDelay", repeat(0, 6)},
+        // uiprocDealSdk
+        {"streamEnable", false},
+        {"recordEnable", false},
+        {"udiskExist", false},
+        {"udiskEnough", false},
+        {"sdkVersion", "sim-1.0"},
+        // uiprocDealKeyBoard: colour text by key number.
+        {"buttonColors", QVariantMap()},
+        {"keyBoardLock", false},
+        // uiprocInput: selected picture per kind (1-based, 0 none).
+        {"signalSource", QVariantMap{{"mediaIndex", 9},
+                                     {"cpation", ""},
+                                     {"background", ""},
+                                     {"logo", ""},
+                                     {"audio", ""},
+                                     {"video1", ""}}},
+    };
+    return table;
+}
+
+std::string storeKey(const QString &key) {
+    return "model." + key.toStdString();
+}
+
+} // namespace
+
+QString toJson(const QVariant &value) {
+    const QJsonArray wrap{QJsonValue::fromVariant(value)};
+    const QByteArray doc = QJsonDocument(wrap).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(doc.mid(1, doc.size() - 2));
+}
+
+QVariant get(const QString &key) {
+    if (storelayer::has(storeKey(key))) {
+        const QByteArray text =
+            "[" + QByteArray::fromStdString(storelayer::getString(storeKey(key), "null")) + "]";
+        const QJsonDocument doc = QJsonDocument::fromJson(text);
+        if (doc.isArray() && doc.array().size() == 1) return doc.array().at(0).toVariant();
+    }
+    return defaults().value(key);
+}
+
+int getInt(const QString &key) {
+    return get(key).toInt();
+}
+
+QString getString(const QString &key) {
+    return get(key).toString();
+}
+
+QVariantList getList(const QString &key) {
+    return get(key).toList();
+}
+
+QVariantMap getMap(const QString &key) {
+    return get(key).toMap();
+}
+
+void set(const QString &key, const QVariant &value) {
+    storelayer::setString(storeKey(key), toJson(value).toStdString());
+}
+
+QVariant at(const QString &key, int index) {
+    const QVariantList list = getList(key);
+    return index >= 0 && index < list.size() ? list.at(index) : QVariant(0);
+}
+
+void setAt(const QString &key, int index, const QVariant &value) {
+    if (index < 0 || index > 1024) return;
+    QVariantList list = getList(key);
+    while (list.size() <= index) list << 0;
+    list[index] = value;
+    set(key, list);
+}
+
+bool setJson(const QString &key, const QString &json) {
+    const QJsonDocument doc = QJsonDocument::fromJson(("[" + json + "]").toUtf8());
+    if (!doc.isArray() || doc.array().size() != 1) return false;
+    set(key, doc.array().at(0).toVariant());
+    return true;
+}
+
+QStringList keys() {
+    return defaults().keys();
+}
+
+} // namespace devmodel

@@ -1,0 +1,48 @@
+// Recording, streaming and USB disk of the stand-in device.
+#include "uiprocdealsdk.h"
+
+#include "devicemodel.h"
+
+void UiprocDealSdk::setRecordEnable(bool on, int width, int height) {
+    logCall("setRecordEnable", {on, width, height});
+    devmodel::set("recordEnable", on);
+}
+
+bool UiprocDealSdk::getRecordEnable() {
+    return logReturn("getRecordEnable", {}, devmodel::get("recordEnable").toBool());
+}
+
+void UiprocDealSdk::setRtmpParams(int a, int b, int bitRate, int width, int height, int fps,
+                                  int gop, int rotation, int c) {
+    logCall("setRtmpParams", {a, b, bitRate, width, height, fps, gop, rotation, c});
+}
+
+bool UiprocDealSdk::getStreamEnable() {
+    return logReturn("getStreamEnable", {}, devmodel::get("streamEnable").toBool());
+}
+
+void UiprocDealSdk::setStreamEnable(bool on) {
+    logCall("setStreamEnable", {on});
+    devmodel::set("streamEnable", on);
+}
+
+bool UiprocDealSdk::td_getUdiskExist() {
+    return logReturn("td_getUdiskExist", {}, devmodel::get("udiskExist").toBool());
+}
+
+bool UiprocDealSdk::getUdiskEnough() {
+    return logReturn("getUdiskEnough", {}, devmodel::get("udiskEnough").toBool());
+}
+
+void UiprocDealSdk::getUdiskExist() {
+    logCall("getUdiskExist", {});
+    answer("sigGetUdiskExist", {devmodel::get("udiskExist").toBool()});
+}
+
+void UiprocDealSdk::setZentarcPopMode(int mode) {
+    logCall("setZentarcPopMode", {mode});
+}
+
+QString UiprocDealSdk::getSDKVersion() {
+    return logReturn("getSDKVersion", {}, devmodel::getString("sdkVersion"));
+}

@@ -1,0 +1,27 @@
+// UiprocDealSdk: the live SDK's recording, streaming, USB disk and pop-up
+// modes (uiprocDealSdk).
+#pragma once
+
+#include "qmlbackobject.h"
+
+class UiprocDealSdk : public QmlBackObject {
+    Q_OBJECT
+  public:
+    using QmlBackObject::QmlBackObject;
+
+    Q_INVOKABLE void setRecordEnable(bool on, int width, int height);
+    Q_INVOKABLE bool getRecordEnable();
+    Q_INVOKABLE void setRtmpParams(int a, int b, int bitRate, int width, int height, int fps,
+                                   int gop, int rotation, int c);
+    Q_INVOKABLE bool getStreamEnable();
+    Q_INVOKABLE void setStreamEnable(bool on);
+    Q_INVOKABLE bool td_getUdiskExist();
+    Q_INVOKABLE bool getUdiskEnough();
+    // Answers sigGetUdiskExist.
+    Q_INVOKABLE void getUdiskExist();
+    Q_INVOKABLE void setZentarcPopMode(int mode);
+    Q_INVOKABLE QString getSDKVersion();
+
+  signals:
+    void sigGetUdiskExist(bool present);
+};

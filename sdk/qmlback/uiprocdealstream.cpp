@@ -1,0 +1,6 @@
+// Stream addresses of the stand-in device.
+#include "uiprocdealstream.h"
+
+void UiprocDealStream::setStreamUrlList(const QVariantList &list) {
+    logCall("setStreamUrlList", {list});
+}

@@ -1,0 +1,49 @@
+/*
+ * The HDMI outputs of the real mixcore-sim process: after power-on the
+ * output chips' parallel inputs lock to the FPGA's picture, and a sink
+ * plugged through the world gets its EDID fetched by the output chip.
+ */
+#include "tests/e2e/e2e_fixture.h"
+
+#include <unistd.h>
+
+class HdmiOutputE2E : public E2ETest {
+  protected:
+    /* One key of `sink <j> show`. */
+    std::string Show(int j, const std::string &key) {
+        std::string a = "\n" + sim_.World("sink " + std::to_string(j) + " show");
+        size_t at = a.find("\n" + key + "=");
+        if (at == std::string::npos) return "";
+        at += key.size() + 2;
+        return a.substr(at, a.find('\n', at) - at);
+    }
+    bool WaitShow(int j, const std::string &key, const std::string &want, int timeout_ms) {
+        for (int waited = 0; waited < timeout_ms; waited += 20) {
+            if (Show(j, key) == want) return true;
+            usleep(20000);
+        }
+        return false;
+    }
+};
+
+TEST_F(HdmiOutputE2E, TheOutputChipsLockToTheFpgaPictureAndFetchASinksEdid) {
+    /* Both outputs, at the 1080p60 of the stored output format. */
+    for (int waited = 0; waited < 3000 && sim_.LogCount("Timing Lock State = 1") < 2; waited += 20)
+        usleep(20000);
+    EXPECT_EQ(sim_.LogCount("Port 30: Timing Lock State = 1"), 2u);
+    EXPECT_EQ(sim_.LogCount("Port 30: Clock Pin Frequency = 148"), 2u);
+    for (int j = 0; j < 2; j++) {
+        EXPECT_EQ(Show(j, "par_pll"), "1") << j;
+        EXPECT_EQ(Show(j, "par_timing"), "1") << j;
+        EXPECT_EQ(Show(j, "tx_pll"), "1") << j;
+    }
+
+    std::string a = sim_.World("sink 0 plug");
+    ASSERT_NE(a.find("ok"), std::string::npos) << a;
+    EXPECT_EQ(Show(0, "hpd"), "1");
+    EXPECT_TRUE(WaitShow(0, "fetch", "ready", 2000)) << "the chip fetched the sink's EDID";
+    EXPECT_EQ(Show(1, "plugged"), "0");
+    a = sim_.World("sink 0 unplug");
+    EXPECT_NE(a.find("ok"), std::string::npos) << a;
+    EXPECT_EQ(Show(0, "hpd"), "0");
+}

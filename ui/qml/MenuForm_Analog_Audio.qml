@@ -1,0 +1,12 @@
+// Analog inputs: this page is built by its own change; until then it shows its name
+// and answers the shell's calls.
+import QtQuick 2.15
+import "CONTROLS/Controls"
+
+FlatBgForm {
+    FlatText {
+        anchors.centerIn: parent
+        text: "Analog inputs"
+        color: "#FF5C6873"
+    }
+}

@@ -1,0 +1,12 @@
+// Audio mixer: this page is built by its own change; until then it shows its name
+// and answers the shell's calls.
+import QtQuick 2.15
+import "CONTROLS/Controls"
+
+FlatBgForm {
+    FlatText {
+        anchors.centerIn: parent
+        text: "Audio mixer"
+        color: "#FF5C6873"
+    }
+}

@@ -1,0 +1,12 @@
+// Scale and crop: this page is built by its own change; until then it shows its name
+// and answers the shell's calls.
+import QtQuick 2.15
+import "CONTROLS/Controls"
+
+FlatMenuForm {
+    FlatText {
+        anchors.centerIn: parent
+        text: "Scale and crop"
+        color: "#FF5C6873"
+    }
+}

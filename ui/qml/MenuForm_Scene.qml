@@ -1,0 +1,12 @@
+// Views: this page is built by its own change; until then it shows its name
+// and answers the shell's calls.
+import QtQuick 2.15
+import "CONTROLS/Controls"
+
+FlatMenuForm {
+    FlatText {
+        anchors.centerIn: parent
+        text: "Views"
+        color: "#FF5C6873"
+    }
+}

@@ -1,0 +1,12 @@
+// Video follows audio, advanced: this page is built by its own change; until then it shows its name
+// and answers the shell's calls.
+import QtQuick 2.15
+import "CONTROLS/Controls"
+
+FlatBgForm {
+    FlatText {
+        anchors.centerIn: parent
+        text: "Video follows audio, advanced"
+        color: "#FF5C6873"
+    }
+}
