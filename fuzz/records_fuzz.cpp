@@ -1,15 +1,17 @@
 /*
  * Fuzz harness of the record and view files read at start: an input is the
- * data directory's files; mixcore loads them as a fresh start does, reads
- * the stored views, and (when the input asks) applies the stored state as a
- * power-on does, which draws every overlay from it.
+ * data directory's files; mixcore loads them as a fresh start does and
+ * reads the stored views. One input in four also has the stored state
+ * applied as a power-on does, which draws every overlay from it and costs
+ * more than the rest of the input together; which ones is fixed by a hash
+ * of the bytes, so an input always does the same and a mutation does not
+ * inherit it.
  *
  * An input is a sequence of files: a selector byte, a two-byte length
- * (little-endian), then that many bytes. Selector bits 0-6 modulo 40 name
- * the file: 0 save0.sav, 1 UserPref.sav, 2 DevInfo.sav, 3 KeyLedSetting.sav,
+ * (little-endian), then that many bytes. The selector modulo 40 names the
+ * file: 0 save0.sav, 1 UserPref.sav, 2 DevInfo.sav, 3 KeyLedSetting.sav,
  * 4..39 view0.sav..view35.sav; a file named twice keeps its last bytes.
- * Selector bit 7 on any file asks for the power-on's set-up. Files the input
- * does not name are missing.
+ * Files the input does not name are missing.
  */
 #include "app/power_on.h"
 #include "core/settings.h"
@@ -30,6 +32,13 @@ static std::string fileName(int k) {
     return "view" + std::to_string(k - RECORD_FILES) + ".sav";
 }
 
+/* FNV-1a over the input; one hash in four. */
+static bool appliesStoredState(const uint8_t *data, size_t size) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; i++) h = (h ^ data[i]) * 16777619u;
+    return (h & 3) == 0;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     FuzzBoard_PowerOnOnce();
     return 0;
@@ -39,11 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzBoard_ResetRuntime();
     std::string bytes[FILE_NAMES];
     bool named[FILE_NAMES] = {};
-    bool apply = false;
     size_t i = 0;
     while (i < size) {
-        apply = apply || (data[i] & 0x80) != 0;
-        int k = (data[i++] & 0x7F) % FILE_NAMES;
+        int k = data[i++] % FILE_NAMES;
         size_t len = 0;
         if (i < size) len = data[i++];
         if (i < size) len |= size_t(data[i++]) << 8;
@@ -66,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (named[RECORD_FILES + n]) IsViewSettingEmpty(n);
     }
     LoadViewSetting(GetUserSetting()->currentView);
-    if (apply) PowerOnSetup();
+    if (appliesStoredState(data, size)) PowerOnSetup();
     return 0;
 }
