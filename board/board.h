@@ -60,6 +60,7 @@ int board_stat(const char *path, struct stat *st);
 int board_lstat(const char *path, struct stat *st);
 int board_access(const char *path, int mode);
 int board_remove(const char *path);
+int board_unlink(const char *path);
 int board_rename(const char *from, const char *to);
 int board_mkfifo(const char *path, mode_t mode);
 DIR *board_opendir(const char *path);

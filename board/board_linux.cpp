@@ -77,6 +77,9 @@ int board_access(const char *path, int mode) {
 int board_remove(const char *path) {
     return remove(path);
 }
+int board_unlink(const char *path) {
+    return unlink(path);
+}
 int board_rename(const char *from, const char *to) {
     return rename(from, to);
 }

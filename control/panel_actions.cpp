@@ -7,6 +7,8 @@
 #include "control/effects.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "video/fade_to_black.h"
+#include "video/keys.h"
 #include "video/layout.h"
 #include "video/multiview.h"
 #include "video/pip_mode.h"
@@ -30,10 +32,12 @@ enum {
     KEY_PIP_LAST = 79,
     KEY_FULL_SCREEN = 80,
     KEY_PIP_SIX = 81,
+    KEY_CHROMA = 82,
     KEY_LAYER_A = 83,
     KEY_LAYER_B = 84,
     KEY_PGM_SOURCE_FIRST = 95,
     KEY_PGM_SOURCE_LAST = 99,
+    KEY_FTB_OUT1 = 103,
     KEY_CUT = 104,
     KEY_PVW_SOURCE_FIRST = 105,
     KEY_PVW_SOURCE_LAST = 109,
@@ -120,6 +124,12 @@ static void Panel_PipKey(uint8_t n) {
     report_layer_selected(view->selectedLayer);
 }
 
+/* The key's LED (the key colour while on, black while off) follows with
+ * the key-LED module. */
+static void Panel_ChromaKey() {
+    Live_SetChromaKeyOn(Live_GetChromaKeyOn(BUS_PVW) ? 0 : 1);
+}
+
 static void Panel_LayerKey(uint8_t w) {
     ViewSetting *view = GetViewSetting();
     int a = Live_IsWindowInPipMode(0, 0), b = Live_IsWindowInPipMode(0, 1);
@@ -188,6 +198,10 @@ void Panel_DispatchKey(LogicalKey key) {
         uint8_t sel = GetViewSetting()->selectedLayer;
         Live_SetLayout(sel, LAYOUT_FULL_SCREEN);
         report_layer_selected(sel);
+    } else if (key == KEY_CHROMA) {
+        Panel_ChromaKey();
+    } else if (key == KEY_FTB_OUT1) {
+        Live_SetFadeToBlack(1, Live_GetFadeToBlack(1) ? 0 : 1);
     } else if (key == KEY_LAYER_A || key == KEY_LAYER_B) {
         Panel_LayerKey(uint8_t(key - KEY_LAYER_A));
     } else if (key >= KEY_PVW_SOURCE_FIRST && key <= KEY_PVW_SOURCE_LAST) {

@@ -207,11 +207,11 @@ static void syncParentDir(const char *path) {
     board_close(fd);
 }
 
-/* A fresh temporary: whatever sat at its name (a crashed write's leftover,
- * a planted link) is removed first, and the exclusive create refuses
- * anything that appears there in between. */
+/* A fresh temporary: a file or link at its name (a crashed write's
+ * leftover, a planted link) is unlinked first, and the exclusive create
+ * refuses anything else there and anything that appears in between. */
 static int createTemporary(const char *tmp) {
-    board_remove(tmp);
+    board_unlink(tmp);
     return board_open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
 }
 
@@ -227,16 +227,20 @@ static bool writeAll(int fd, const void *buf, uint32_t n) {
     return true;
 }
 
-int File_WriteData(const char *name, const void *buf, uint32_t n) {
-    char path[FILE_PATH_MAX], tmp[FILE_PATH_MAX];
-    if (!dataPath(name, "", path) || !dataPath(name, ".tmp", tmp)) {
-        printf("open file %s fail\r\n", name);
+/* The whole-file replacement behind File_WriteData and File_ReplaceFile:
+ * `path` gets n bytes through "<path>.tmp"; failures are reported under
+ * `shown`. */
+static int replaceFile(const char *path, const void *buf, uint32_t n, const char *shown) {
+    char tmp[FILE_PATH_MAX];
+    int len = snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    if (len < 0 || len >= FILE_PATH_MAX) {
+        printf("open file %s fail\r\n", shown);
         return 0;
     }
     int fd = createTemporary(tmp);
     if (fd < 0) {
         printf("open file %s error\n", path);
-        printf("open file %s fail\r\n", name);
+        printf("open file %s fail\r\n", shown);
         return 0;
     }
     bool ok = writeAll(fd, buf, n) && board_fsync(fd) == 0;
@@ -245,11 +249,24 @@ int File_WriteData(const char *name, const void *buf, uint32_t n) {
     ok = ok && board_rename(tmp, path) == 0;
     if (!ok) {
         board_remove(tmp);
-        printf("wirte file %s fail\r\n", name);
+        printf("wirte file %s fail\r\n", shown);
         return 0;
     }
     syncParentDir(path);
     return 1;
+}
+
+int File_WriteData(const char *name, const void *buf, uint32_t n) {
+    char path[FILE_PATH_MAX];
+    if (!dataPath(name, "", path)) {
+        printf("open file %s fail\r\n", name);
+        return 0;
+    }
+    return replaceFile(path, buf, n, name);
+}
+
+int File_ReplaceFile(const char *path, const void *buf, uint32_t n) {
+    return replaceFile(path, buf, n, path);
 }
 
 int File_WriteDataAt(const char *name, const void *buf, uint32_t offset, uint32_t n) {

@@ -82,6 +82,8 @@ int File_RemoveData(const char *name);
 uint32_t File_ReadData(const char *name, void *buf, uint32_t max);
 /* Replaces the whole file with n bytes (crash-safe). 1 done, 0 failed. */
 int File_WriteData(const char *name, const void *buf, uint32_t n);
+/* File_WriteData for a file outside the data directory (a full path). */
+int File_ReplaceFile(const char *path, const void *buf, uint32_t n);
 /* Writes n bytes at offset of an existing file, then flushes and syncs it.
  * Never creates the file. 1 / 0. */
 int File_WriteDataAt(const char *name, const void *buf, uint32_t offset, uint32_t n);

@@ -28,8 +28,10 @@
 #include "control/panel_link.h"
 #include "control/update_command.h"
 #include "core/clock_gen.h"
+#include "core/counter_state.h"
 #include "core/file.h"
 #include "core/fpga.h"
+#include "core/network.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
@@ -37,7 +39,11 @@
 #include "core/update.h"
 #include "sim/sim.h"
 #include "core/format.h"
+#include "video/fade_to_black.h"
 #include "video/input_detect.h"
+#include "video/keys.h"
+#include "video/output_source.h"
+#include "video/tbar.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -214,8 +220,10 @@ inline void fuzzBoardRestoreRecords() {
 }
 
 /* Before each input, the part that leaves records and files alone: the
- * board's log, timers, control channels, the busy flag, the custom timing
- * and any firmware update back as a power-on leaves them, and the power on. The few values
+ * board's log, timers, control channels, the busy flag, the custom timing,
+ * any firmware update, the live network settings, the counters, the T-bar,
+ * fade to black, the keys' saved PIP mode and the output sources back as a
+ * power-on leaves them, and the power on. The few values
  * the engine keeps beside the records (the current PIP code, the output's
  * VIC, the multiview geometry, what input detection last saw) carry over,
  * as they do from one frame to the next on the device. */
@@ -228,6 +236,12 @@ inline void FuzzBoard_ResetRuntime() {
     Format_ResetState();
     Update_ResetState();
     Update_ResetCommandState();
+    Net_ResetState();
+    Counter_ResetState();
+    Keys_ResetState();
+    Tbar_ResetState();
+    FadeToBlack_ResetState();
+    OutputSource_ResetState();
     /* Switching off changes nothing but the state, so it is put back alone;
      * an input that switches on again pays for its own power-on. */
     if (!Sys_IsPowerOn()) {

@@ -8,6 +8,7 @@
 #include "hdmi/av_edid.h"
 #include "hdmi/av_edid_sink.h"
 #include "hdmi/av_pool.h"
+#include "core/settings.h"
 
 /* A build for checking sink EDIDs starts with the switch on. */
 #ifndef MIXCORE_SINK_EDID_READ
@@ -30,11 +31,14 @@ AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2)
     if (id > 15) return AvNotFound;
     if (!port) return AvOk;
     switch (id) {
-    case AvEventTxSetHdmiMode:
-        AvUapiPrintf("tx[%d]Set HDMI mode", port->Device ? port->Device->Index : 0);
-        /* The output's HDMI/DVI setting is taken over and re-applied here
-         * once the output settings and the port actions are built. */
+    case AvEventTxSetHdmiMode: {
+        int chip = port->Device ? port->Device->Index : 0;
+        AvUapiPrintf("tx[%d]Set HDMI mode", chip);
+        /* Output chips 5 and 6 are outputs 0 and 1. The setting is
+         * re-applied here once the port actions are built. */
+        if (port->TxStatus) port->TxStatus->HdmiMode = Output_GetHdmiMode(chip - 5);
         break;
+    }
     case AvEventTxStatusReset:
         if (port->TxStatus) port->TxStatus->UseDefaultCaps = s_read_sink_edid ? 0 : 1;
         break;

@@ -505,6 +505,12 @@ int board_remove(const char *path) {
     return h.empty() ? -1 : remove(h.c_str());
 }
 
+int board_unlink(const char *path) {
+    sim_note_file_change(path);
+    std::string h = host_or_empty(path);
+    return h.empty() ? -1 : unlink(h.c_str());
+}
+
 int board_rename(const char *from, const char *to) {
     sim_note_file_change(from);
     sim_note_file_change(to);
