@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
-/* The HDMI service runs one round of its passes per poll, as the thread
- * would beside the main loop. */
+/* One HDMI service pass per poll: the chips are served in turn beside the
+ * frames, as the thread serves them beside the main loop (a pass costs far
+ * more than a frame here, so not a whole round each time). */
 static void poll() {
     sim_cost_us(1);
     pollControlChannels();
-    FuzzService_RunPasses(7);
+    FuzzService_RunPasses(1);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

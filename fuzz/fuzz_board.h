@@ -80,6 +80,7 @@ inline const char *fuzzBoardTempDir() {
 
 /* Aborts when no directory can be made: the harness cannot run without it. */
 inline void FuzzBoard_Start() {
+    sim_log_set_enabled(false);
     std::string templ = std::string(fuzzBoardTempDir()) + "/mixcore-fuzz-XXXXXX";
     snprintf(fuzzBoardRoot(), 4096, "%s", templ.c_str());
     if (!mkdtemp(fuzzBoardRoot())) abort();

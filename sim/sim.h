@@ -154,6 +154,12 @@ std::vector<SimLogEntry> sim_log_since(uint64_t since, const char *model = nullp
 /* Drops the merged log. A long run on one board (a fuzzer's) would
  * otherwise keep a million lines it never reads. */
 void sim_forget_history();
+/* Off: sim_log formats and keeps nothing (it still hands out sequence
+ * numbers), nor does the shell keep its history. A fuzzer's board reads no
+ * log, and formatting a line per chip request costs more than the request.
+ * On at the start. */
+void sim_log_set_enabled(bool on);
+bool sim_log_enabled();
 
 /* `fail <target> <fault> [n|on|off]`: sim_fault_hit() consumes one armed
  * operation and answers whether this one fails. A model names its target

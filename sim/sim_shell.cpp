@@ -132,7 +132,7 @@ int sim_shell_run(const char *command, std::string *out) {
         }
     }
     int status = best ? best->fn(command, out) : 127;
-    {
+    if (sim_log_enabled()) {
         std::lock_guard<std::mutex> g(g_lock);
         if (g_history.size() >= kHistoryCap) {
             g_history.pop_front();
