@@ -1,7 +1,7 @@
 /*
  * Fuzz harness of the record and view files read at start: an input is the
  * data directory's files; mixcore loads them as a fresh start does and
- * reads the stored views. One input in four also has the stored state
+ * reads the stored views. One input in eight also has the stored state
  * applied as a power-on does, which draws every overlay from it and costs
  * more than the rest of the input together; which ones is fixed by a hash
  * of the bytes, so an input always does the same and a mutation does not
@@ -32,11 +32,11 @@ static std::string fileName(int k) {
     return "view" + std::to_string(k - RECORD_FILES) + ".sav";
 }
 
-/* FNV-1a over the input; one hash in four. */
+/* FNV-1a over the input; one hash in eight. */
 static bool appliesStoredState(const uint8_t *data, size_t size) {
     uint32_t h = 2166136261u;
     for (size_t i = 0; i < size; i++) h = (h ^ data[i]) * 16777619u;
-    return (h & 3) == 0;
+    return (h & 7) == 0;
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

@@ -16,6 +16,7 @@
 #
 #   FUZZ_SECONDS   time per harness (default 30; the long run is 600)
 #   FUZZ_PARALLEL  harnesses run at once (default 4)
+#   FUZZ_ONLY      the harnesses to run, by name (default all)
 #   FUZZ_JOBS      build parallelism (default 8)
 set -euo pipefail
 case "${1:-}" in
@@ -23,7 +24,8 @@ case "${1:-}" in
         echo "usage: tools/fuzz-short.sh"
         echo "Builds the fuzz harnesses with clang and runs each for FUZZ_SECONDS (30) from"
         echo "its corpus in fuzz/corpus/<name>, FUZZ_PARALLEL (4) at once, then replays"
-        echo "what each kept with leak detection; FUZZ_JOBS (8) build jobs."
+        echo "what each kept with leak detection; FUZZ_ONLY names some harnesses (all);"
+        echo "FUZZ_JOBS (8) build jobs."
         exit 0 ;;
 esac
 [ $# -eq 0 ] || { echo "fuzz-short.sh: unknown argument $1 (see --help)" >&2; exit 2; }
@@ -72,7 +74,7 @@ run_one() {
 }
 
 mkdir -p "$build/work"
-names=$(for c in fuzz/corpus/*/; do basename "$c"; done)
+names=${FUZZ_ONLY:-$(for c in fuzz/corpus/*/; do basename "$c"; done)}
 running=0
 for name in $names; do
     echo "fuzz: $name for ${secs}s"
