@@ -37,6 +37,7 @@
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "core/update.h"
+#include "sim/fpga_model.h"
 #include "sim/sim.h"
 #include "core/format.h"
 #include "video/fade_to_black.h"
@@ -86,6 +87,11 @@ inline void FuzzBoard_Start() {
     if (!mkdtemp(fuzzBoardRoot())) abort();
     atexit(fuzzBoardRemove);
     sim_start_test(fuzzBoardRoot());
+    /* Busy waits (the T-bar's settle of up to 1500 ms, a take's done flag)
+     * poll the FPGA until a time has passed. A register transfer costing
+     * 100 us of board time instead of 10 lets such a wait end after a
+     * tenth of the polls; the models act on time, not on polls. */
+    fpga_model_set_cost(100, 6);
 }
 
 /* Files of the data directory: name, content. */
