@@ -12,6 +12,7 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "video/input_service.h"
+#include "video/media.h"
 #include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/output_source.h"
@@ -48,5 +49,6 @@ void PowerOnSetup() {
     Output_SwitchFormat(0, Output_GetFormat(0));
     /* The outputs settle on their format before the multiview is built. */
     Sys_DelayMs(POWER_ON_FORMAT_SETTLE_MS);
+    Media_ResetState();
     Multiview_Init();
 }

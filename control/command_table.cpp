@@ -6,6 +6,8 @@
  */
 #include "control/command_table.h"
 
+#include "control/cmd_audio.h"
+#include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_transition.h"
 #include "control/cmd_window.h"
@@ -40,7 +42,7 @@ constexpr CommandRow kRows[] = {
     {120, WrSwitchSetting},        /* take, cut, T-bar, effect, fade: WrSwitchSetting */
     {121, nullptr},                /* titles, frame lines: WrTitleSetting */
     {125, nullptr},                /* output fill colour: WrColorSetting */
-    {129, nullptr},                /* audio mixer, Bluetooth: WrAudioSetting */
+    {129, WrAudioSetting},         /* audio mixer, Bluetooth: WrAudioSetting */
     {132, dispatchNetCommand},     /* network settings: WrNetSetting */
     {133, dispatchNetCommand},     /* network settings: WrNetSetting */
     {134, nullptr},                /* HDMI or DVI per output: WrHdmiSetting */
@@ -50,7 +52,7 @@ constexpr CommandRow kRows[] = {
     {140, dispatchNetCommand},     /* network settings: WrNetSetting */
     {141, dispatchNetCommand},     /* network settings: WrNetSetting */
     {142, dispatchNetCommand},     /* network settings: WrNetSetting */
-    {146, nullptr},                /* picture and text planes: WrMediaSetting */
+    {146, WrMediaSetting},         /* picture and text planes */
     {154, Update_HandleUpgradeCommand},
     {160, nullptr},                /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */

@@ -120,6 +120,10 @@ int File_Remove(const char *path) {
     return board_remove(path) == 0 ? FILE_OK : FILE_NO_FILE;
 }
 
+int File_Exists(const char *path) {
+    return board_access(path, F_OK) == 0 ? 1 : 0;
+}
+
 uint32_t File_GetSize(FileHandle *h) {
     if (!h->stream) return 0;
     if (fseek(h->stream, 0, SEEK_END) != 0) return 0;

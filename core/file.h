@@ -63,6 +63,8 @@ int File_Open(FileHandle *h, const char *path, uint8_t mode);
 int File_Close(FileHandle *h);
 /* 0 removed; 4 failed. */
 int File_Remove(const char *path);
+/* 1 when something exists at the path, else 0. */
+int File_Exists(const char *path);
 /* Size of the open file, the position back at the start; 0 when not open. */
 uint32_t File_GetSize(FileHandle *h);
 /* Positions from the start of the file. 0 / 4. */

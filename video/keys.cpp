@@ -14,6 +14,7 @@
 #include "core/sys_time.h"
 #include "video/layers.h"
 #include "video/layout.h"
+#include "video/media_planes.h"
 #include "video/pip_mode.h"
 #include "video/windows.h"
 
@@ -71,7 +72,7 @@ void applyPgmChromaKey() {
 
 /* The background's refresh joins with the picture planes. */
 void reapplyPvwKeys(uint8_t refreshBackground) {
-    (void)refreshBackground;
+    if (refreshBackground) Media_RefreshBackground();
     applyPvwChromaKey();
 }
 
@@ -88,7 +89,6 @@ static void keyOff() {
     Live_SetPipMode(s_savedPipMode);
 }
 
-/* The preview background's switch-on joins with the picture planes. */
 void Live_SetChromaKeyOn(uint8_t on) {
     UserSetting *u = GetUserSetting();
     MixSetting *m = pvwMix();
@@ -103,6 +103,7 @@ void Live_SetChromaKeyOn(uint8_t on) {
         m->chromaOn = on;
         Live_SetPipMode(PIP_B_ONLY);
         s_savedPipMode = PIP_B_ONLY;
+        Media_SetBackgroundEnable(BUS_PVW, 1);
         printf("-------first set chroma key on after factory reset\r\n");
         return;
     }
@@ -136,7 +137,6 @@ void Live_GetKeyColor(uint8_t bus, uint8_t *r, uint8_t *g, uint8_t *b) {
     *b = uint8_t(m->keyColor[2]);
 }
 
-/* The preview background's switch-on joins with the picture planes. */
 void SetDskOnOffTest(uint8_t on, uint8_t wait) {
     pvwMix()->chromaOn = on;
     printf("----%s----call Live_SetPipMode\r\n", "SetDskOnOffTest");
@@ -144,5 +144,6 @@ void SetDskOnOffTest(uint8_t on, uint8_t wait) {
     s_savedPipMode = PIP_B_ONLY;
     Live_SetSelectedLayer(SEL_WINDOW_B);
     if (wait) Sys_DelayMs(DSK_TEST_WAIT_MS);
+    Media_SetBackgroundEnable(BUS_PVW, 1);
     printf("-------first set chroma key on after factory reset\r\n");
 }

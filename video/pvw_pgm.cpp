@@ -17,6 +17,8 @@
 #include "video/layers.h"
 #include "video/layout.h"
 #include "video/media.h"
+#include "video/media_planes.h"
+#include "video/media_text.h"
 #include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/output_source.h"
@@ -40,9 +42,12 @@ void reloadPreviewLayers() {
     Live_UpdateSourceBorders();
 }
 
-/* The refresh of the preview logo and still and the copy kept as the
- * temporary view join with the media and view modules. */
+/* The copy kept as the temporary view joins with the view module. */
 int applyPreview(uint8_t refreshMedia) {
+    if (refreshMedia) {
+        Media_RefreshLogo();
+        Media_RefreshStill();
+    }
     reloadPreviewLayers();
     reapplyPvwKeys(refreshMedia);
     refreshPipState();
@@ -88,25 +93,40 @@ static void pgmWindowsOff() {
     }
 }
 
+/* The programme's still, logo and text off, and its background unless
+ * kept. */
+static void pgmPlanesOff(bool keepBackground) {
+    if (!keepBackground) Media_SetBackgroundEnable(BUS_PGM, 0);
+    Media_SetStillEnable(BUS_PGM, 0);
+    Media_SetLogoEnable(BUS_PGM, 0);
+    Media_SetTextEnable(BUS_PGM, 0);
+}
+
 /* Output 0 back on the programme, unless it shows it already. */
 static void outputZeroToProgramme() {
     if (Output_GetSourceOut0() != OUT_SOURCE_PROGRAMME) Output_SetSourceOut0(OUT_SOURCE_PROGRAMME);
 }
 
-/* The media planes of the programme bus (background picture, still, logo,
- * text) join with their module; until then a background picture only
- * clears the programme. */
 void setPgmSafeSignal(uint8_t type, uint8_t port) {
     printf("setPgmSafeSignal type =%d,port=%d\r\n", type, port);
     UserSetting *u = GetUserSetting();
     switch (type) {
-    case SAFE_BACKGROUND:
+    case SAFE_BACKGROUND: {
         if (port >= 9) return;
         outputZeroToProgramme();
         setPgmSafeSignal(SAFE_NOTHING, 255);
+        Media_StoreBackgroundIndex(BUS_PGM, port);
+        u->pgmMix.plane[PLANE_BACKGROUND].on = 1;
+        showBackground(BUS_PGM, port);
+        if (!previewMode()) {
+            GetViewSetting()->pvwMix.plane[PLANE_BACKGROUND].on = 1;
+            u->userView.pvwMix.plane[PLANE_BACKGROUND].on = 1;
+        }
         break;
+    }
     case SAFE_INPUT: {
         if (port >= INPUT_COUNT) return;
+        pgmPlanesOff(false);
         outputZeroToProgramme();
         u->pgmSelectedLayer = 0;
         u->pgmMix.pipMode = PIP_A_ONLY;
@@ -120,6 +140,7 @@ void setPgmSafeSignal(uint8_t type, uint8_t port) {
         break;
     }
     case SAFE_NOTHING:
+        pgmPlanesOff(port >= 15);
         outputZeroToProgramme();
         u->pgmMix.pipMode = PIP_NONE;
         pgmWindowsOff();

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/sys.h"
 #include "sim/fpga_model.h"
+#include "sim/sim.h"
 #include "tests/control/panel_line.h"
 #include "tests/e2e/frames.h"
 #include "tests/support/listeners.h"
@@ -284,6 +285,48 @@ TEST_F(PanelActionsTest, SourceKeysPickTheirWindow) {
         EXPECT_EQ(u->pgmMix.pipMode, c.pip_after) << int(c.pip);
         EXPECT_EQ(u->pgmSelectedLayer, c.sel_after) << int(c.pip);
     }
+}
+
+TEST_F(PanelActionsTest, MediaKeysSwitchTheirPlaneAndTheSelection) {
+    /* A background and a logo picture to show. */
+    std::string picture(16, 'h');
+    picture += std::string("\x02\x00\x01\x00", 4) + std::string(6, '\0');
+    ASSERT_TRUE(sim_file_write("/usr/sddata/Background/BKG_001.bin", picture));
+    ASSERT_TRUE(sim_file_write("/usr/sddata/LOGO/LOGO_001.bin", picture));
+    ViewSetting *view = GetViewSetting();
+    UserSetting *u = GetUserSetting();
+    view->pvwMix.pipMode = PIP_B_ONLY;
+    view->selectedLayer = 1;
+    struct Case {
+        const char *what;
+        LogicalKey key;
+        uint8_t on, selected;
+    } cases[] = {
+        {"preview background off: on and selected", 110, 1, 2},
+        {"selected: off, a shown window selected", 110, 0, 1},
+        {"programme logo off: on and selected", 101, 1, 9},
+        {"preview background on, not selected: selected", 110, 1, 2},
+        {"programme logo on, not selected: selected", 101, 1, 9},
+        {"selected: off", 101, 0, 1},
+    };
+    for (const Case &c : cases) {
+        Panel_DispatchKey(c.key);
+        const MediaPlaneSetting &plane =
+            c.key == 110 ? view->pvwMix.plane[PLANE_BACKGROUND] : u->pgmMix.plane[PLANE_LOGO];
+        EXPECT_EQ(plane.on, c.on) << c.what;
+        EXPECT_EQ(view->selectedLayer, c.selected) << c.what;
+        char notice[40];
+        snprintf(notice, sizeof notice, "notify 3 117 27 0 %d 0", c.selected);
+        EXPECT_EQ(Calls(), V({notice})) << c.what;
+    }
+    /* In direct mode a programme key sets the preview's plane, which takes the
+     * programme along. */
+    u->previewMode = 0;
+    Panel_DispatchKey(102);
+    EXPECT_EQ(view->pvwMix.plane[PLANE_STILL].on, 0) << "no still file: the plane stays off";
+    Panel_DispatchKey(100);
+    EXPECT_EQ(view->pvwMix.plane[PLANE_BACKGROUND].on, 1);
+    EXPECT_EQ(u->pgmMix.plane[PLANE_BACKGROUND].on, 1);
 }
 
 TEST_F(PanelActionsTest, TbarFramesRunAManualTransition) {

@@ -5,6 +5,7 @@
 
 #include "app/power_on.h"
 #include "audio/audio_mix.h"
+#include "audio/bt_audio.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
@@ -15,6 +16,7 @@
 #include "core/counter_state.h"
 #include "core/fan.h"
 #include "core/file.h"
+#include "core/serial.h"
 #include "core/settings.h"
 #include "core/flash.h"
 #include "core/fpga.h"
@@ -22,6 +24,7 @@
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "core/user_defaults.h"
 #include "core/update.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
@@ -71,7 +74,7 @@ void ResetMixcoreState() {
     Format_ResetState();
     FPGA_ResetState();
     GsvResetState();
-    Media_SetPlanes(nullptr);
+    Media_ResetProcessState();
     Keys_ResetState();
     Tbar_ResetState();
     FadeToBlack_ResetState();
@@ -85,6 +88,8 @@ void ResetMixcoreState() {
     Net_ResetState();
     Output_ResetState();
     Audio_ResetState();
+    Audio_BtResetState();
+    SetDefaultAudioHook(nullptr); /* the tests of the restore install it */
     Panel_ResetState();
     Panel_ResetInput();
     Input_ResetState();
@@ -93,6 +98,7 @@ void ResetMixcoreState() {
     Update_ResetState();
     Update_ResetCommandState();
     Flash_ResetState();
+    UART_ResetState();
     /* Port 0's blocks reach their consumers as on a started device. */
     SerialRx_Install();
 }
@@ -140,6 +146,18 @@ void SimTest::TearDown() {
 std::string SimTest::ReadBoardFile(const char *path) {
     std::string s;
     return sim_file_read(path, &s) ? s : std::string();
+}
+
+std::map<std::string, std::string> WorldKeys(const std::string &answer) {
+    std::map<std::string, std::string> m;
+    for (size_t at = 0; at < answer.size();) {
+        size_t nl = answer.find('\n', at);
+        std::string line = answer.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
+        at = nl == std::string::npos ? answer.size() : nl + 1;
+    }
+    return m;
 }
 
 std::string SimTest::Output() {

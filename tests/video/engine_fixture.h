@@ -2,8 +2,10 @@
  * Fixture for the window and layout engine: a fresh board with the FPGA up,
  * factory settings, every input's record holding a scripted size and
  * format, and the two loopback listeners bound. The engine's calls reach
- * their real modules; only the picture planes, which are not built yet,
- * have stand-ins that record every call as a short text.
+ * their real modules but the picture planes' seven entries of media.h,
+ * whose stand-ins record every call as a short text: the tests watch what
+ * the engine asks of them (tests/video/media_fixture.h puts the planes
+ * back).
  */
 #pragma once
 
