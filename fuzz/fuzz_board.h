@@ -43,8 +43,6 @@
 #include "video/fade_to_black.h"
 #include "video/input_detect.h"
 #include "video/keys.h"
-#include "video/media.h"
-#include "video/output_source.h"
 #include "video/tbar.h"
 
 #include <cstdio>
@@ -230,11 +228,11 @@ inline void fuzzBoardRestoreRecords() {
 /* Before each input, the part that leaves records and files alone: the
  * board's log, timers, control channels, the busy flag, the custom timing,
  * any firmware update, the live network settings, the counters, the T-bar,
- * fade to black, the keys' saved PIP mode, the output sources and the
- * picture planes back as a power-on leaves them, and the power on. The few values
- * the engine keeps beside the records (the current PIP code, the output's
- * VIC, the multiview geometry, what input detection last saw) carry over,
- * as they do from one frame to the next on the device. */
+ * fade to black and the keys' saved PIP mode back as a power-on leaves
+ * them, and the power on. What the engine keeps beside the records and the
+ * power-on sets up (the current PIP code, the output's VIC and sources, the
+ * multiview geometry, the picture planes, what input detection last saw)
+ * carries over, as it does from one frame to the next on the device. */
 inline void FuzzBoard_ResetRuntime() {
     sim_forget_history();
     Timer_Reset();
@@ -249,8 +247,6 @@ inline void FuzzBoard_ResetRuntime() {
     Keys_ResetState();
     Tbar_ResetState();
     FadeToBlack_ResetState();
-    OutputSource_ResetState();
-    Media_ResetProcessState();
     /* Switching off changes nothing but the state, so it is put back alone;
      * an input that switches on again pays for its own power-on. */
     if (!Sys_IsPowerOn()) {
