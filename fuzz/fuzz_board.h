@@ -18,7 +18,8 @@
  * FuzzService_RunPasses() runs its passes on the input's thread.
  *
  * The root lies in /dev/shm when it can: record saves sync their files and
- * the directory, which costs nothing on tmpfs.
+ * the directory, which costs nothing on tmpfs. The board keeps no log: a
+ * harness reads none.
  */
 #pragma once
 
@@ -30,6 +31,7 @@
 #include "core/clock_gen.h"
 #include "core/counter_state.h"
 #include "core/file.h"
+#include "core/format.h"
 #include "core/fpga.h"
 #include "core/network.h"
 #include "core/settings.h"
@@ -39,7 +41,6 @@
 #include "core/update.h"
 #include "sim/fpga_model.h"
 #include "sim/sim.h"
-#include "core/format.h"
 #include "video/fade_to_black.h"
 #include "video/input_detect.h"
 #include "video/keys.h"
