@@ -4,7 +4,8 @@
  *
  * A harness uses it in one of two ways:
  *  - FuzzBoard_Start() in LLVMFuzzerInitialize: the bare board, for a
- *    harness that sets up only what its parser needs.
+ *    harness that sets up only what its parser needs
+ *    (FuzzBoard_StartEngine() adds the FPGA link and the settings).
  *  - FuzzBoard_PowerOnOnce() in LLVMFuzzerInitialize, then
  *    FuzzBoard_ResetInput() first in LLVMFuzzerTestOneInput: mixcore
  *    started and powered on once per process as on the device, and before
@@ -262,4 +263,14 @@ inline void FuzzBoard_ResetInput() {
     FuzzBoard_ResetRuntime();
     fuzzBoardRestoreRecords();
     fuzzBoardRestoreFiles();
+}
+
+/* The board with the FPGA link up and the settings loaded, mixcore's log
+ * silenced: what a harness of the picture planes and captions needs. */
+inline void FuzzBoard_StartEngine() {
+    FuzzBoard_Start();
+    if (!freopen("/dev/null", "w", stdout)) abort();
+    FPGA_Init();
+    atexit(FPGA_ResetState);
+    LoadAllSettings();
 }
