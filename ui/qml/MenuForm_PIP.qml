@@ -125,6 +125,7 @@ FlatMenuForm {
             FlatRectangle {
                 id: tile
                 readonly property int number: index + 1
+                objectName: "tile" + number
                 readonly property bool active: pipForm.f_tileEnabled(number)
                 function f_keyActivate() { pipForm.f_tileClick(number) }
                 width: 364

@@ -257,7 +257,12 @@ FlatMenuForm {
                         width: 160
                         text: String(row.value)
                         validator: IntValidator { bottom: 0; top: row.range[1] }
-                        onEditingFinished: if (text !== String(row.value)) settingForm.f_setValue(row.field, parseInt(text, 10))
+                        onEditingFinished: {
+                            if (text !== String(row.value))
+                                settingForm.f_setValue(row.field, parseInt(text, 10))
+                            // The field shows the value the rules let through.
+                            text = Qt.binding(function () { return String(row.value) })
+                        }
                     }
                     FlatSlider {
                         visible: row.field !== "reset"
