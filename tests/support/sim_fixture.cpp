@@ -15,6 +15,7 @@
 #include "core/clock_gen.h"
 #include "core/counter_state.h"
 #include "core/fan.h"
+#include "core/loop_wake.h"
 #include "core/file.h"
 #include "core/serial.h"
 #include "core/settings.h"
@@ -80,6 +81,7 @@ void ResetMixcoreState() {
     OutputSource_ResetState();
     Layout_ResetState();
     Control_ResetState();
+    LoopWake_ResetState();
     Clock_ResetState();
     Fan_ResetState();
     AutoSave_ResetState();
@@ -136,6 +138,18 @@ void SimTest::TearDown() {
 std::string SimTest::ReadBoardFile(const char *path) {
     std::string s;
     return sim_file_read(path, &s) ? s : std::string();
+}
+
+std::map<std::string, std::string> WorldKeys(const std::string &answer) {
+    std::map<std::string, std::string> m;
+    for (size_t at = 0; at < answer.size();) {
+        size_t nl = answer.find('\n', at);
+        std::string line = answer.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
+        at = nl == std::string::npos ? answer.size() : nl + 1;
+    }
+    return m;
 }
 
 std::string SimTest::Output() {
