@@ -85,14 +85,16 @@ void CUiAudioSet_ULM_Desktop::getVolumeActive() {
         static int tick = 0;
         ++tick;
         for (int pair = 0; pair < 11; ++pair) {
-            const int level = qBound(0, devmodel::at("audioVolumn", channelOfPair[pair]).toInt(), 100);
+            const int level =
+                qBound(0, devmodel::at("audioVolumn", channelOfPair[pair]).toInt(), 100);
             for (int side = 0; side < 2; ++side) {
                 const double swing = 0.55 + 0.45 * qSin(tick * 0.9 + pair * 1.7 + side * 0.6);
                 out << qBound(0, qRound(60.0 - 0.6 * level * swing), 60);
             }
         }
     }
-    answer("updateVolumeActive", {out});
+    // One argument, the list: a braced list of the list alone would copy it.
+    answer("updateVolumeActive", {QVariant(out)});
 }
 
 void CUiAudioSet_ULM_Desktop::setAudioDelay(int port, int ms) {
@@ -114,7 +116,8 @@ void CUiAudioSet_ULM_Desktop::getAudioDelayChannel(int port) {
 QVariantMap CUiAudioSet_ULM_Desktop::getAllAudioEffects() {
     const QVariantList stored = devmodel::getList("audioEffects");
     QVariantMap out;
-    for (int i = 0; i < 16; ++i) out.insert(QStringLiteral("effect%1").arg(i + 1), stored.value(i).toString());
+    for (int i = 0; i < 16; ++i)
+        out.insert(QStringLiteral("effect%1").arg(i + 1), stored.value(i).toString());
     out.insert(QStringLiteral("effectIndex"), devmodel::getInt("audioEffectIndex"));
     return logReturn("getAllAudioEffects", {}, out);
 }
@@ -140,7 +143,8 @@ void CUiAudioSet_ULM_Desktop::getBtnRefresh(int type, int channel, int index) {
         if (index < 0 || index > 10) return;
         answer("updateAudioOnOff", {index, devmodel::at("audioOnOff", index).toInt()});
     } else if (type == 2) {
-        for (int c : {9, 10}) answer("updateAudioOnOff", {c, devmodel::at("audioOnOff", c).toInt()});
+        for (int c : {9, 10})
+            answer("updateAudioOnOff", {c, devmodel::at("audioOnOff", c).toInt()});
     }
 }
 
@@ -174,7 +178,8 @@ int CUiAudioSet_ULM_Desktop::getAudioEffectFileList(bool isEffect) {
     if (!devmodel::get("udiskExist").toBool())
         return logReturn("getAudioEffectFileList", {isEffect}, -1);
     const QString folder =
-        UiprocPublic::materialFolder(isEffect ? UiprocEnum::E_METERIAL_AUDIOEffECT : UiprocEnum::E_METERIAL_AUDIO) +
+        UiprocPublic::materialFolder(isEffect ? UiprocEnum::E_METERIAL_AUDIOEffECT
+                                              : UiprocEnum::E_METERIAL_AUDIO) +
         QLatin1Char('/');
     const QVariantList files = devmodel::getList(isEffect ? "udiskEffectFiles" : "udiskSongFiles");
     for (const QVariant &f : files) answer("sigFileInfo", {folder + f.toString()});

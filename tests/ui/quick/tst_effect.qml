@@ -1,7 +1,7 @@
 // The transition effect grid and the transition mode and time on the real
 // shell: tiles, F keys and the two tile pages, the mode, and the time in
 // whole tenths by slider, zoom keys (with their repeat steps) and knob.
-// Screenshots of the pages stay in the build tree (ui_effects_*.png).
+// The slider's screenshot stays in the build tree (ui_effects_time.png).
 import QtQuick 2.15
 import QtTest 1.15
 import deskui.sim 1.0
@@ -45,7 +45,6 @@ MainScreenCase {
         compare(callsOf(tr + "setEffectMode"), [tr + "setEffectMode(11)"], "tile 3")
         settle()
         compare(page.currentEffect, 11, "the device's answer marks the tile")
-        shoot("ui_effects_1.png")
         clearCalls()
         key(UiprocEnum.E_KEY_F4, 1)
         compare(callsOf(tr + "setEffectMode"), [tr + "setEffectMode(6)"], "F4 on the first page is tile 4")
@@ -61,7 +60,6 @@ MainScreenCase {
         mouseClick(m, tileAt(1).x, tileAt(1).y)
         compare(callsOf(tr + "setEffectMode").pop(), tr + "setEffectMode(8)", "tile 10")
         settle()
-        shoot("ui_effects_2.png")
 
         key(UiprocEnum.E_KEY_UP, 1)
         compare([shell.currentMenuForm, page.currentPageIndex], ["qrc:/MenuForm_Effect_Select.qml", 0],

@@ -1,8 +1,7 @@
 // The layout page and the scale and crop page on the real shell: the tiles
 // by selected layer, the corner, centre and full-size tiles for windows and
 // pictures, the layout modes of the second model, and the scale and crop
-// rows with their limits, keys and reset. The layout page with the
-// background selected is kept as ui_layout_background.png.
+// rows with their limits, keys and reset.
 import QtQuick 2.15
 import QtTest 1.15
 import deskui.sim 1.0
@@ -45,7 +44,7 @@ MainScreenCase {
             { tag: "window B", list: [0, 0, 0, 2, 1, 0], on: [1, 2, 3, 4, 5, 6, 7, 8] },
             { tag: "logo", list: [0, 0, 2, 1, 1, 0], on: [1, 2, 3, 4, 5, 7] },
             { tag: "still", list: [0, 2, 0, 1, 1, 0], on: [1, 2, 3, 4, 5, 7] },
-            { tag: "background", list: [0, 0, 0, 1, 1, 2], on: [], shot: "ui_layout_background.png" },
+            { tag: "background", list: [0, 0, 0, 1, 1, 2], on: [] },
         ]
     }
     function test_tilesByLayer(data) {
@@ -65,8 +64,6 @@ MainScreenCase {
             compare(callsOf([scene + "setLayerParam", logo + "setMaterial"]), [], "disabled tiles do nothing")
             compare(shell.currentMenuForm, "qrc:/MenuForm_PIP.qml")
         }
-        if (data.shot)
-            grabImage(shell.contentItem).save(data.shot)
     }
 
     // Tiles 1-5 put window A in a corner or the centre of the output, in
