@@ -229,6 +229,10 @@ ApplicationWindow {
     function f_loadMenu(url) {
         if (loaderMenu.source.toString() === url)
             return
+        // A full-screen page is made in loaderBackground alone: made in the
+        // menu loader first, it would ask the device everything twice.
+        if (fullScreenPages.indexOf(url) >= 0)
+            loaderMenu.active = false
         loaderMenu.source = url
     }
     // Back (0) and next (1); a page that offers changePage takes both.
