@@ -536,7 +536,11 @@ class TestDeskui : public QObject {
         QVERIFY(command(socket, "key F2 click").startsWith("ok"));
         const QImage window = shoot("layout_window", false);
         QVERIFY(!window.isNull());
-        // A background picture switched on elsewhere, then selected.
+        // A background picture switched on elsewhere, then selected; once
+        // start-up has read the picture layers (its sixth tick), so that
+        // read does not empty the record again.
+        QVERIFY(run.waitFor("CUiSystemSet_ULM_Desktop::startSystemWorkTime()"));
+        QTest::qWait(300);
         QVERIFY(command(socket, "signal UiprocScene sigLayerInfo [5, {\"selIndex\": 1, "
                                 "\"onOff\": 1}]")
                     .startsWith("ok"));
