@@ -156,3 +156,17 @@ void UiprocDealSdk::setPlayBackSpeed(int speed) {
     logCall("setPlayBackSpeed", {speed});
     devmodel::set("playBackSpeed", speed);
 }
+
+void UiprocDealSdk::playAudioEffect(const QString &file, int volume) {
+    logCall("playAudioEffect", {file, volume});
+    devmodel::set("audioEffectPlaying", file);
+}
+
+void UiprocDealSdk::stopPlayAudioEffect() {
+    logCall("stopPlayAudioEffect", {});
+    devmodel::set("audioEffectPlaying", QString());
+}
+
+int UiprocDealSdk::getAudioFileDuration(const QString &file) {
+    return logReturn("getAudioFileDuration", {file}, devmodel::getInt("audioFileDuration"));
+}

@@ -122,8 +122,8 @@ ShellTestCase {
             verify(has("CUiAudioSet_ULM_Desktop::setAudioVolumn(" + c + ", " + [10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 99][c] + ")"))
         verify(has("CUiAudioSet_ULM_Desktop::setAudioMixChannel(0, 5, 1)"))
         verify(has("CUiAudioSet_ULM_Desktop::setAudioMixChannel(1, 2, 0)"))
-        verify(has("CUiAudioSet_ULM_Desktop::setAudioOnOff(9, true)"))
-        verify(has("CUiAudioSet_ULM_Desktop::setAudioOnOff(10, false)"))
+        verify(has("CUiAudioSet_ULM_Desktop::setAudioOnOff(9, 1)"))
+        verify(has("CUiAudioSet_ULM_Desktop::setAudioOnOff(10, 0)"))
         compare(shell.valuesCheck0, mix0)
         compare(shell.valuesCheck1, mix1)
     }

@@ -35,7 +35,7 @@ ShellTestCase {
     }
     function test_tipLine(data) {
         QmlBackSim.setModel("udiskExist", data.disk)
-        QmlBackSim.setModel("udiskFiles", { background: data.files })
+        QmlBackSim.setModel("udiskBackgroundFiles", data.files)
         QmlBackSim.setModel("materialSlots", { background: slotsWith(["/usr/sddata/a.jpg", "", "", "", "", "", "", ""]) })
         createShell()
         clearCalls()
@@ -55,7 +55,7 @@ ShellTestCase {
 
     function test_loadFileIntoSlot() {
         QmlBackSim.setModel("udiskExist", true)
-        QmlBackSim.setModel("udiskFiles", { logo: ["brand.png", "../../etc/x.png"] })
+        QmlBackSim.setModel("udiskLogoFiles", ["brand.png", "../../etc/x.png"])
         var page = openKind(UiprocEnum.E_SIGNAL_LOGO)
         settle()
         compare(page.files.length, 2)
@@ -63,8 +63,8 @@ ShellTestCase {
         clearCalls()
         verify(page.f_loadFile(page.files[0]))
         verify(has("UiprocPublic::cpoyFiletoLocalPath(1, \"brand.png\", \"/media/udisk/vexa-kvr/image/logo\")"))
-        verify(has("CUiInputSet_ULM_Desktop::setSignalLOGO(3, \"/usr/sddata/material/1/brand.png\")"), calls().join("\n"))
-        verify(has("UiprocLogoSet_ULM_Desktop::logoPngToBin(1, 3, \"/usr/sddata/material/1/brand.png\")"))
+        verify(has("CUiInputSet_ULM_Desktop::setSignalLOGO(3, \"/usr/sddata/LOGO/brand.png\")"), calls().join("\n"))
+        verify(has("UiprocLogoSet_ULM_Desktop::logoPngToBin(1, 3, \"/usr/sddata/LOGO/brand.png\")"))
         settle()
         verify(has("UiprocLogoSet_ULM_Desktop::setLogoStyle(0, 3, false)"), "a loaded file is chosen, not fast")
         compare(page.slotList[2].name, "brand.png")
@@ -111,7 +111,7 @@ ShellTestCase {
 
     function test_audioSteps() {
         QmlBackSim.setModel("udiskExist", true)
-        QmlBackSim.setModel("udiskFiles", { song: ["one.mp3"] })
+        QmlBackSim.setModel("udiskSongFiles", ["one.mp3"])
         QmlBackSim.setModel("mediaDurations", { "one.mp3": 20000 })
         var p = openKind(UiprocEnum.E_SIGNAL_AUDIO)
         settle()
@@ -150,7 +150,7 @@ ShellTestCase {
 
     function test_videoLoopAndStart() {
         QmlBackSim.setModel("udiskExist", true)
-        QmlBackSim.setModel("udiskFiles", { video: ["clip.mp4"] })
+        QmlBackSim.setModel("udiskVideoFiles", ["clip.mp4"])
         var p = openKind(UiprocEnum.E_SIGNAL_VIDEO1)
         settle()
         verify(item("loaderBackground").visible)
