@@ -83,6 +83,8 @@ const QMap<QString, QVariant> &defaults() {
                                   {"percent", 40}}},
         // Whether the cloud service answers.
         {"cloudReachable", false},
+        // The cloud account the device is bound to (0: not bound).
+        {"cloudUserId", 0},
         // ---- end views, cameras, outputs (uiprocSys) ----
         // uiprocMcu
         {"mcuVersion", "1.0.0"},

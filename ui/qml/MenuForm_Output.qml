@@ -29,6 +29,8 @@ FlatMenuForm {
     // The cloud tile waits for the service's answer, then for a code.
     property bool netPending: false
     property bool codePending: false
+    // The code asked for is to bind again: shown even to a bound device.
+    property bool rebindPending: false
     property alias tileRepeater: tiles
 
     function f_openItem(i) {
@@ -72,8 +74,10 @@ FlatMenuForm {
         }
         f_askCode()
     }
-    function f_askCode() {
+    // Set before asking: the answer may come within the call.
+    function f_askCode(rebind) {
         codePending = true
+        rebindPending = rebind === true
         vexauiproc.uiprocAnswerWeb.getBindVerifyCode()
     }
     function f_codeTitle(code) { return qsTr("Verification Code") + ":" + code }
@@ -94,8 +98,9 @@ FlatMenuForm {
         }
         if (!codePending)
             return
-        var rebind = codePending === "rebind"
+        var rebind = rebindPending
         codePending = false
+        rebindPending = false
         var user = info && info.userid !== undefined ? String(info.userid) : "0"
         if (rebind || user === "0" || user === "") {
             f_showCode(code)
@@ -173,8 +178,7 @@ FlatMenuForm {
         function onMessageYes(index) {
             if (index !== messageBox.no_bind_reBind)
                 return
-            outputMenu.f_askCode()
-            outputMenu.codePending = "rebind"
+            outputMenu.f_askCode(true)
         }
     }
 }
