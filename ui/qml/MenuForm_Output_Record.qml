@@ -37,6 +37,9 @@ FlatIOInfoSetForm {
         mainWindow.f_RecordBtnClick()
         f_watchDisk(mainWindow.recordCheck)
     }
+    // The page's own "YES" and "NO" are its question's buttons; the disk's
+    // state keeps the plain words.
+    function f_yesNo(on) { return (on ? qsTranslate("Udisk", "YES") : qsTranslate("Udisk", "NO")) + mainWindow.trFlag }
     function f_clearDisk() {
         total = ""
         used = ""
@@ -84,13 +87,13 @@ FlatIOInfoSetForm {
         rowNumber: 2
         height: 90
         txtName: qsTr("Udisk exist:") + mainWindow.trFlag
-        FlatText { text: (recordPage.diskExist ? qsTr("YES") : qsTr("NO")) + mainWindow.trFlag }
+        FlatText { text: recordPage.f_yesNo(recordPage.diskExist) }
     }
     SettingRow {
         rowNumber: 3
         height: 90
         txtName: qsTr("Udisk Enough:") + mainWindow.trFlag
-        FlatText { text: (recordPage.diskEnough ? qsTr("YES") : qsTr("NO")) + mainWindow.trFlag }
+        FlatText { text: recordPage.f_yesNo(recordPage.diskEnough) }
     }
     SettingRow {
         rowNumber: 4

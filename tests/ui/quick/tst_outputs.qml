@@ -200,4 +200,84 @@ MainScreenCase {
             compare(shell.resolution_MaxH, 540)
         }
     }
+
+    // Recording from the page re-reads the disk every 10 s while a disk with
+    // room is there; stopping ends that. Formatting asks first and clears
+    // the values once done.
+    function test_recordPage() {
+        QmlBackSim.setModel("udiskExist", true)
+        QmlBackSim.setModel("udiskEnough", true)
+        started()
+        var page = openPage("qrc:/MenuForm_Output_Record.qml")
+        compare(page.total, "29.8G")
+        compare(page.minutesLeft, 540)
+        verify(!page.udiskTimer.running, "not recording: no re-reads")
+        page.f_record()
+        verify(shell.recordCheck)
+        verify(page.udiskTimer.running)
+        compare(page.udiskTimer.interval, 10000)
+        clearCalls()
+        page.udiskTimer.triggered()
+        settle()
+        compare(callsOf("CUiSystemSet_ULM_Desktop::getUdiskInfo").length, 1)
+        QmlBackSim.setModel("udiskEnough", false)
+        page.udiskTimer.triggered()
+        verify(!page.udiskTimer.running, "a full disk ends the re-reads")
+        page.f_record()
+        verify(!shell.recordCheck)
+        verify(!page.udiskTimer.running)
+
+        var b = item("messageBox")
+        clearCalls()
+        b.f_messageText(page.formatQuestion, "Format", "Format the Udisk?")
+        b.f_yes()
+        settle()
+        compare(callsOf("CUiSystemSet_ULM_Desktop::setUdiskReset").length, 1)
+        compare(page.total, "")
+        compare(b.messageText, "Format Udisk Completed")
+    }
+
+    // A new mode is sent only once confirmed; camera output also turns the
+    // picture upright.
+    function test_usb2Mode_data() {
+        return [{ tag: "to record, confirmed", from: 0, to: 1, yes: true, sent: ["CUiSystemSet_ULM_Desktop::setUsb2Mode(1)"] },
+                { tag: "to camera output", from: 2, to: 0, yes: true,
+                  sent: ["CUiSystemSet_ULM_Desktop::setUsb2Mode(0)", "UiprocDealSdk::setUsb2UvcOri(1)"] },
+                { tag: "refused", from: 0, to: 2, yes: false, sent: [] }]
+    }
+    function test_usb2Mode(data) {
+        QmlBackSim.setModel("usb2Mode", data.from)
+        started()
+        var page = openPage("qrc:/MenuForm_Setting_Usb2Mode.qml")
+        var b = item("messageBox")
+        clearCalls()
+        page.f_choose(data.to)
+        compare(b.messageText, "Make sure USB2 disconnects before switch!")
+        if (data.yes)
+            b.f_yes()
+        else
+            b.f_no(b.index)
+        settle()
+        compare(callsOf(["CUiSystemSet_ULM_Desktop::setUsb2Mode", "UiprocDealSdk::setUsb2UvcOri"]), data.sent)
+        compare(page.mode, data.yes ? data.to : data.from)
+    }
+
+    function test_ndiStart_data() {
+        return [{ tag: "first model", tavi: false, name: "vexa-kvr192.168.5.98" },
+                { tag: "second model", tavi: true, name: "vexa-lirn192.168.5.98" }]
+    }
+    function test_ndiStart(data) {
+        started()
+        shell.gIsTavi = data.tavi
+        shell.devIP = "192.168.5.98"
+        var page = openPage("qrc:/MenuForm_Output_NDI.qml")
+        clearCalls()
+        page.ndiSwitch.f_keyActivate()
+        compare(callsOf("UiprocDealSdk::startNDIStreamPush"),
+                ["UiprocDealSdk::startNDIStreamPush({bps: 8192, gop: 30, isH265: false, name: \"" + data.name + "\"})"])
+        compare(QmlBackSim.model("ndiPushParams").state, true)
+        page.ndiSwitch.f_keyActivate()
+        compare(callsOf("UiprocDealSdk::stopNDIStreamPush").length, 1)
+        compare(QmlBackSim.model("ndiPushParams").state, false)
+    }
 }
