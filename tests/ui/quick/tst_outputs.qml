@@ -6,6 +6,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import deskui.sim 1.0
 import ulm_desktop.UiprocEnum 1.0
+import "qrc:/Public/OutputRules.js" as OutputRules
 
 MainScreenCase {
     name: "Outputs"
@@ -279,5 +280,21 @@ MainScreenCase {
         page.ndiSwitch.f_keyActivate()
         compare(callsOf("UiprocDealSdk::stopNDIStreamPush").length, 1)
         compare(QmlBackSim.model("ndiPushParams").state, false)
+    }
+
+    // The stream page shows addresses with their keys masked, as the log does.
+    function test_maskedAddress_data() {
+        return [
+            { tag: "long key", url: "rtmp://a.example/live/abcdefghijk", shown: "rtmp://a.example/live/*******hijk" },
+            { tag: "short key", url: "rtmp://a.example/live/k2", shown: "rtmp://a.example/live/**" },
+            { tag: "one path part", url: "rtmp://a.example/live", shown: "rtmp://a.example/live" },
+            { tag: "query values", url: "srt://h.example:9000?streamid=secret1234&latency=20",
+              shown: "srt://h.example:9000?streamid=******1234&latency=**" },
+            { tag: "password", url: "rtsp://user:pass@h.example/a/b", shown: "rtsp://user:****@h.example/a/*" },
+            { tag: "not an address", url: "my stream", shown: "my stream" },
+        ]
+    }
+    function test_maskedAddress(data) {
+        compare(OutputRules.maskStreamUrl(data.url), data.shown)
     }
 }
