@@ -76,3 +76,17 @@ void UiprocDealSdk::getUsb2UvcOri() {
     logCall("getUsb2UvcOri", {});
     answer("sigGetUsb2UvcOri", {devmodel::getInt("usb2UvcOri")});
 }
+
+void UiprocDealSdk::playAudioEffect(const QString &file, int volume) {
+    logCall("playAudioEffect", {file, volume});
+    devmodel::set("audioEffectPlaying", file);
+}
+
+void UiprocDealSdk::stopPlayAudioEffect() {
+    logCall("stopPlayAudioEffect", {});
+    devmodel::set("audioEffectPlaying", QString());
+}
+
+int UiprocDealSdk::getAudioFileDuration(const QString &file) {
+    return logReturn("getAudioFileDuration", {file}, devmodel::getInt("audioFileDuration"));
+}
