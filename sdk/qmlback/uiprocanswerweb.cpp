@@ -15,8 +15,8 @@ void UiprocAnswerWeb::setmDeviceUUID(const QString &uuid) {
 void UiprocAnswerWeb::getBindVerifyCode() {
     logCall("getBindVerifyCode", {});
     ++m_codes;
-    answer("sigShowBindVerifyCode",
-           {QVariantMap{{"code", QString::number(100000 + m_codes)}, {"userid", 0}}});
+    answer("sigShowBindVerifyCode", {QVariantMap{{"code", QString::number(100000 + m_codes)},
+                                                 {"userid", devmodel::getInt("cloudUserId")}}});
 }
 
 void UiprocAnswerWeb::getBindStreamUrl() {

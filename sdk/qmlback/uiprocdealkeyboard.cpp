@@ -133,3 +133,10 @@ void UiprocDealKeyBoard::setButtonColorAndTypeByIndexForTest(int key, const QStr
     logCall("setButtonColorAndTypeByIndexForTest", {key, colour, type});
     keep("buttonColors", key, colour);
 }
+
+// ---- views, cameras, outputs ----
+
+void UiprocDealKeyBoard::setShortcutColorMode(bool numberMode) {
+    logCall("setShortcutColorMode", {numberMode});
+    devmodel::set("shortCutGroupMode", numberMode ? int(UiprocEnum::E_KEY_SC_NUMBER) : 0);
+}

@@ -40,6 +40,10 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     Q_INVOKABLE int getShortCutKeyFunction(int n);
     // E_KEY_SC_FUNCTION or E_KEY_SC_NUMBER.
     Q_INVOKABLE int getShortCutGroupMode();
+    // ---- views, cameras, outputs ----
+    // false: the custom keys leave the number mode (group mode 0).
+    Q_INVOKABLE void setShortcutColorMode(bool numberMode);
+    // ---- end views, cameras, outputs ----
 
     // ---- factory test ----
     // The colours the panel shows as one list: "<key>", "<colour>" pairs

@@ -16,6 +16,7 @@ bool UiprocDealSdk::getRecordEnable() {
 void UiprocDealSdk::setRtmpParams(int a, int b, int bitRate, int width, int height, int fps,
                                   int gop, int rotation, int c) {
     logCall("setRtmpParams", {a, b, bitRate, width, height, fps, gop, rotation, c});
+    answer("sigRtmpParams", {bitRate, rotation});
 }
 
 bool UiprocDealSdk::getStreamEnable() {
@@ -155,6 +156,29 @@ int UiprocDealSdk::getPlayBackSpeed() {
 void UiprocDealSdk::setPlayBackSpeed(int speed) {
     logCall("setPlayBackSpeed", {speed});
     devmodel::set("playBackSpeed", speed);
+}
+
+// ---- views, cameras, outputs ----
+
+void UiprocDealSdk::startNDIStreamPush(const QVariantMap &param) {
+    logCall("startNDIStreamPush", {param});
+    devmodel::set("ndiPushing", true);
+}
+
+void UiprocDealSdk::stopNDIStreamPush() {
+    logCall("stopNDIStreamPush", {});
+    devmodel::set("ndiPushing", false);
+}
+
+void UiprocDealSdk::setUsb2UvcOri(int orientation) {
+    logCall("setUsb2UvcOri", {orientation});
+    devmodel::set("usb2UvcOri", orientation);
+    answer("sigGetUsb2UvcOri", {orientation});
+}
+
+void UiprocDealSdk::getUsb2UvcOri() {
+    logCall("getUsb2UvcOri", {});
+    answer("sigGetUsb2UvcOri", {devmodel::getInt("usb2UvcOri")});
 }
 
 void UiprocDealSdk::playAudioEffect(const QString &file, int volume) {

@@ -1,12 +1,31 @@
-// Program camera protection: this page is built by its own change; until then it shows its name
-// and answers the shell's calls.
+// Program camera protection: while it is on, loading a view moves only the
+// cameras that feed a preview window and are not on program (the shell
+// applies it when a view has loaded).
 import QtQuick 2.15
 import "CONTROLS/Controls"
+import "Public"
 
-FlatMenuForm {
-    FlatText {
-        anchors.centerIn: parent
-        text: "Program camera protection"
-        color: "#FF5C6873"
+FlatIOInfoSetForm {
+    id: protectPage
+
+    property alias protectSwitch: protectSwitch
+
+    titleText: qsTr("PGM PTZ Protect") + mainWindow.trFlag
+    Component.onCompleted: {
+        protectSwitch.checked = vexauiproc.uiprocSys.getPGMPTZProtect() === 1
+        if (mainWindow.gIsTavi) {
+            keyItemArray = [protectSwitch]
+            f_setKeyItemIndex(0)
+        }
+    }
+
+    SettingRow {
+        rowNumber: 1
+        txtName: qsTr("PGM PTZ Protect") + mainWindow.trFlag
+        onRowClicked: protectSwitch.f_keyActivate()
+        FlatSwitch {
+            id: protectSwitch
+            onToggled: if (isPressed) vexauiproc.uiprocSys.setPGMPTZProtect(checked ? 1 : 0)
+        }
     }
 }
