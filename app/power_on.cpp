@@ -7,6 +7,7 @@
 #include "app/power_on.h"
 
 #include "audio/audio_mix.h"
+#include "control/key_led_refresh.h"
 #include "core/fan.h"
 #include "core/settings.h"
 #include "core/sys.h"
@@ -51,4 +52,5 @@ void PowerOnSetup() {
     Sys_DelayMs(POWER_ON_FORMAT_SETTLE_MS);
     Media_ResetState();
     Multiview_Init();
+    keyLedInit();
 }

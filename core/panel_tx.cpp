@@ -178,8 +178,8 @@ int Panel_SendCommandNoWait(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8
     return 1;
 }
 
-int Panel_SendCommandData(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
-                          uint8_t *payload, int len) {
+int Panel_SendCommandDataNoWait(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t p3,
+                                uint8_t p4, uint8_t *payload, int len) {
     PanelLink *l = linkOf(link);
     if (!l) return 0;
     PanelLink_SendFrame(l, cmd, p1, p2, p3, p4);
@@ -189,6 +189,13 @@ int Panel_SendCommandData(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t
         payload[len - 1] = sum;
         if (l->send) l->send(payload, len);
     }
+    return 1;
+}
+
+int Panel_SendCommandData(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
+                          uint8_t *payload, int len) {
+    if (!Panel_SendCommandDataNoWait(link, cmd, p1, p2, p3, p4, payload, len)) return 0;
+    PanelLink *l = linkOf(link);
     PanelLink_WaitWindow(l, "4");
     return l->alive;
 }

@@ -80,8 +80,11 @@ void Panel_SendBytes(const uint8_t *bytes, int len);
 /* Sends; waits only while the window is full and the link alive. */
 int Panel_SendCommand(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4);
 int Panel_SendCommandNoWait(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4);
-/* Sends the frame and then the payload raw, its last byte set to the sum of
- * the others; then waits as Panel_SendCommand. 1 while the link is alive. */
+/* Sends the frame and then the payload raw through the link's send
+ * function, its last byte set to the sum of the others; 1. */
+int Panel_SendCommandDataNoWait(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t p3,
+                                uint8_t p4, uint8_t *payload, int len);
+/* The same, then waits as Panel_SendCommand. 1 while the link is alive. */
 int Panel_SendCommandData(int link, uint8_t cmd, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
                           uint8_t *payload, int len);
 /* Until every frame sent is answered; 0 and the link dead on time-out. */

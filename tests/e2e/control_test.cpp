@@ -127,6 +127,10 @@ TEST_F(ControlE2E, AListenerThatAsksIsAnsweredOnceAndOnlyTheOtherGetsACopy) {
 }
 
 TEST_F(ControlE2E, ASerialRequestIsAnsweredOnThePtyAndCopiedNowhere) {
+    /* The line is the panel's too: its LED start and first refresh go out
+     * first, and are read off before the request. */
+    ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 3000));
+    sim_.SerialRead(1 << 16, 200);
     ASSERT_TRUE(sim_.SerialWrite("<T0000680100000069>"));
     EXPECT_EQ(sim_.SerialRead(19, 3000), "<F00006801410201ad>");
     EXPECT_TRUE(sim_.WaitLog("getFreeChannel from=0, type=2, port=0", 1000));

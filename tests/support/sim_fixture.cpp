@@ -7,6 +7,7 @@
 #include "audio/audio_mix.h"
 #include "audio/bt_audio.h"
 #include "control/channels.h"
+#include "control/key_led_refresh.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
 #include "control/update_command.h"
@@ -20,6 +21,7 @@
 #include "core/settings.h"
 #include "core/flash.h"
 #include "core/fpga.h"
+#include "core/key_led.h"
 #include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
@@ -91,6 +93,8 @@ void ResetMixcoreState() {
     SetDefaultAudioHook(nullptr); /* the tests of the restore install it */
     Panel_ResetState();
     Panel_ResetInput();
+    KeyLed_ResetState();
+    KeyLedRefresh_ResetState();
     Input_ResetState();
     Multiview_ResetState();
     OSD_ResetState();
