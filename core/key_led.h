@@ -23,8 +23,8 @@
 enum : uint32_t {
     KEY_LED_COUNT_V1 = 83,
     KEY_LED_COUNT_OTHER = 37,
-    KEY_LED_NONE = 83, /* the LED index of a key without one */
-    KEY_LED_ALL = 255, /* b4 of the all-LEDs transfer */
+    KEY_LED_NONE = 83,           /* the LED index of a key without one */
+    KEY_LED_ALL = 255,           /* b4 of the all-LEDs transfer */
     KEY_LED_ALL_BUT_AUDIO = 254, /* host load: LEDs 7..18 stay as shown */
     KEY_LED_RANGE_MAX = 83,
 };
@@ -60,9 +60,9 @@ void KeyLed_LoadStored();
 
 /* Single LEDs, by key code. The send forms go out at once, waiting only
  * while the link's window is full. */
-void setKeyLedColor(uint32_t key, uint8_t colour);   /* table only */
-void sendKeyLedColor(uint32_t key, uint8_t colour);  /* and command 0x24 */
-void sendKeyLedColor2(uint32_t key, uint8_t colour); /* and command 0x27 */
+void setKeyLedColor(uint32_t key, uint8_t colour);                /* table only */
+void sendKeyLedColor(uint32_t key, uint8_t colour);               /* and command 0x24 */
+void sendKeyLedColor2(uint32_t key, uint8_t colour);              /* and command 0x27 */
 void setKeyLedRgb(uint32_t key, uint8_t r, uint8_t g, uint8_t b); /* and 0x24 */
 void storeKeyLedRgb(uint32_t key, uint8_t r, uint8_t g, uint8_t b);
 void getKeyLedRgb(uint32_t key, uint8_t *r, uint8_t *g, uint8_t *b);
