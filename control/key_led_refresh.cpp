@@ -140,10 +140,13 @@ int updatePlaneKeys() {
     return changed;
 }
 
-/* Whether the temporary view has cleared the preview. The temporary view
- * is not built yet, so the preview never counts as cleared. */
+/* The preview counts as cleared (the temporary-view key's state) when no
+ * window is shown and every plane of the preview is off. */
 int previewCleared() {
-    return 0;
+    if (Live_GetPvwPipMode() != PIP_NONE) return 0;
+    for (uint8_t kind = 0; kind < MEDIA_KINDS; kind++)
+        if (Media_GetEnable(BUS_PVW, kind)) return 0;
+    return 1;
 }
 
 /* ---- layers ---- */

@@ -179,6 +179,20 @@ TEST_F(KeyLedRefreshTest, ProgrammePlaneAndFadeKeys) {
     Media_MarkLogoFile(Media_GetLogoIndex(0));
     Pass();
     EXPECT_EQ(colourOf(111), WHITE) << "off, with its file";
+
+    /* The temporary-view key: green while the preview shows no window and
+     * no plane. */
+    pvw.pipMode = PIP_NONE;
+    Pass();
+    EXPECT_EQ(colourOf(113), GREEN) << "preview cleared";
+    pvw.plane[MEDIA_TEXT].on = 1;
+    Pass();
+    EXPECT_EQ(colourOf(113), OFF) << "the preview's text shows";
+    pvw.plane[MEDIA_TEXT].on = 0;
+    pvw.pipMode = PIP_B_ONLY;
+    Pass();
+    EXPECT_EQ(colourOf(113), OFF) << "a window shows";
+    ExpectPanelAgrees("temporary view");
 }
 
 TEST_F(KeyLedRefreshTest, LayerPipChromaAndLayoutKeys) {
