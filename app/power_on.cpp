@@ -17,6 +17,7 @@
 #include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/output_source.h"
+#include "video/picture.h"
 
 #include <cstdio>
 
@@ -53,4 +54,5 @@ void PowerOnSetup() {
     Media_ResetState();
     Multiview_Init();
     keyLedInit();
+    Picture_ApplyAll();
 }
