@@ -29,6 +29,7 @@
 #include "video/media.h"
 #include "video/media_planes.h"
 #include "video/pip_mode.h"
+#include "video/views.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -140,15 +141,6 @@ int updatePlaneKeys() {
     return changed;
 }
 
-/* The preview counts as cleared (the temporary-view key's state) when no
- * window is shown and every plane of the preview is off. */
-int previewCleared() {
-    if (Live_GetPvwPipMode() != PIP_NONE) return 0;
-    for (uint8_t kind = 0; kind < MEDIA_KINDS; kind++)
-        if (Media_GetEnable(BUS_PVW, kind)) return 0;
-    return 1;
-}
-
 /* ---- layers ---- */
 
 /* The PIP keys of the detected modes 1..6. */
@@ -251,7 +243,7 @@ int updateFtbKeyLed() {
 }
 
 int updateTempViewKeyLed() {
-    return showColour(KEY_TEMP_VIEW, previewCleared() ? LED_GREEN : LED_OFF, 1);
+    return showColour(KEY_TEMP_VIEW, View_IsPreviewCleared() ? LED_GREEN : LED_OFF, 1);
 }
 
 void updateInputKeyLed() {

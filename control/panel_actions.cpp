@@ -20,6 +20,7 @@
 #include "video/pvw_pgm.h"
 #include "video/take.h"
 #include "video/take_effects.h"
+#include "video/views.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -150,6 +151,19 @@ static void Panel_PgmSourceKey(uint8_t input) {
     Live_SetPgmSource(uint8_t(w), input);
 }
 
+/* The temporary-view key clears the preview, keeping a copy, and brings
+ * the copy back once the preview is clear. Its LED shows whether the
+ * preview is now clear. */
+static void Panel_TempViewKey() {
+    if (!View_IsPreviewCleared()) {
+        View_SaveTempView();
+        View_ClearTempView();
+    } else {
+        View_RecallTempView();
+    }
+    setFtbKeyLed(0, View_IsPreviewCleared(), 1);
+}
+
 /* The media keys in key order: background, logo, still. */
 static const uint8_t kMediaKeyKind[3] = {MEDIA_BACKGROUND, MEDIA_LOGO, MEDIA_STILL};
 
@@ -258,6 +272,8 @@ void Panel_DispatchKey(LogicalKey key) {
         Panel_EffectKey(uint8_t(key - KEY_EFFECT_FIRST));
     } else if (key == KEY_CUT) {
         if (isPreviewMode()) Panel_CutKey();
+    } else if (key == KEY_TEMP_VIEW) {
+        Panel_TempViewKey();
     } else if (key == KEY_AUTO) {
         if (isPreviewMode()) Panel_AutoKey();
     }

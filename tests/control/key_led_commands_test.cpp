@@ -88,6 +88,17 @@ TEST_F(KeyLedKeysTest, KeysLightAsTheyAct) {
          1,
          [] { Panel_DispatchKey(KEY_FTB_OUT1); },
          {"24 49 255 0 0"}},
+        {"temporary view cleared: key 113 (LED 59) green",
+         1,
+         [view] {
+             view->pvwMix.pipMode = PIP_A_ONLY;
+             Panel_DispatchKey(KEY_TEMP_VIEW);
+         },
+         {"24 59 0 255 0"}},
+        {"temporary view recalled: black",
+         1,
+         [] { Panel_DispatchKey(KEY_TEMP_VIEW); },
+         {"24 59 0 0 0"}},
         {"fade to black of output 0: key 113 (LED 59)",
          1,
          [] { Live_SetFadeToBlack(0, 1); },

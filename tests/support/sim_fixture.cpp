@@ -7,6 +7,7 @@
 #include "audio/audio_mix.h"
 #include "audio/bt_audio.h"
 #include "control/channels.h"
+#include "control/cmd_input_output.h"
 #include "control/key_led_refresh.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
@@ -43,6 +44,7 @@
 #include "video/keys.h"
 #include "video/output_source.h"
 #include "video/tbar.h"
+#include "video/views.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -91,6 +93,7 @@ void ResetMixcoreState() {
     Counter_ResetState();
     Net_ResetState();
     Output_ResetState();
+    OutputCommand_ResetState();
     Audio_ResetState();
     Audio_BtResetState();
     SetDefaultAudioHook(nullptr); /* the tests of the restore install it */
@@ -100,6 +103,7 @@ void ResetMixcoreState() {
     KeyLedRefresh_ResetState();
     Input_ResetState();
     Multiview_ResetState();
+    Views_ResetState();
     OSD_ResetState();
     Caption_ResetState();
     Update_ResetState();
