@@ -4,8 +4,8 @@
  * from a UDP peer change the state or the LEDs, and the model's table,
  * read through the world socket, shows what reached the panel. Then the
  * test itself on the line as the controller: the frames and payloads it
- * receives for the LED start, its own key presses and a peer's plane
- * switch.
+ * receives for the LED start, its own key presses (time, fade, audio
+ * follows video, temporary view, layer) and a peer's plane switch.
  */
 #include "tests/e2e/e2e_fixture.h"
 
@@ -218,6 +218,11 @@ TEST_F(KeyLedLineE2E, TheLedStartThenKeysLightTheirLedsOnTheLine) {
     EXPECT_NE(Find(Press(49), "24 49 255 0 0"), nullptr) << "fade on";
     EXPECT_NE(Find(Press(49), "24 49 0 0 0"), nullptr) << "fade off";
     EXPECT_NE(Find(Press(1), "24 1 255 255 255"), nullptr) << "audio follows video";
+
+    /* The temporary-view key (logical 113, LED 59): green once it has
+     * cleared the preview, black once it has brought it back. */
+    EXPECT_NE(Find(Press(59), "24 59 0 255 0"), nullptr) << "preview cleared";
+    EXPECT_NE(Find(Press(59), "24 59 0 0 0"), nullptr) << "preview recalled";
 
     /* A plane switched by a peer: the preview logo key (LED 57) busy while
      * it changes, with the second state command. */
