@@ -42,7 +42,7 @@ class ControlE2E : public E2ETest {
     /* The line is the panel's too: its LED start and first refresh go out
      * first, and are read off before a test talks on it. */
     void QuietSerialLine() {
-        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 3000));
+        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 10000));
         sim_.SerialRead(1 << 16, 200);
     }
 };

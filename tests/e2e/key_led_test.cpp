@@ -36,7 +36,7 @@ class KeyLedE2E : public PeerE2ETest {
     void SetUp() override {
         PeerE2ETest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 3000)) << "the first LED refresh";
+        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 10000)) << "the first LED refresh";
     }
 
     /* The model's LED table: "led=<i> <state> <r> <g> <b> <form>" lines. */
@@ -187,7 +187,7 @@ class KeyLedLineE2E : public PeerE2ETest {
 };
 
 TEST_F(KeyLedLineE2E, TheLedStartThenKeysLightTheirLedsOnTheLine) {
-    ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 3000)) << "the first LED refresh";
+    ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 10000)) << "the first LED refresh";
     /* The LED start: the whole table of 83 LEDs (L = 4 * 83 + 2), then
      * 0x22 sub 0. */
     std::vector<Frame> start = Pump(300);

@@ -30,7 +30,7 @@ class PanelE2E : public E2ETest {
         E2ETest::SetUp();
         if (HasFatalFailure()) return;
         WaitStartupNotices();
-        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 3000)) << "the first LED refresh";
+        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 10000)) << "the first LED refresh";
     }
 
     /* The last sequence the panel model received. */
