@@ -54,6 +54,13 @@ RefreshState s_state;
 uint32_t s_stateTick; /* 0 until the wait ends */
 uint32_t s_mixTick;
 
+/* A log line that ends in a carriage return only: out at once, since the
+ * line-buffered log would hold it until the next newline. */
+void logNow(const char *text) {
+    fputs(text, stdout);
+    fflush(stdout);
+}
+
 void forgetShown() {
     for (uint32_t &v : s_shown) v = NOTHING_SHOWN;
     for (uint32_t &v : s_shownAfv) v = NOTHING_SHOWN;
@@ -234,7 +241,7 @@ int refreshAudioKeyLeds() {
 
 void updateAudioKeyLed() {
     if (!refreshAudioKeyLeds()) return;
-    printf("updateAudioKeyLed\r");
+    logNow("updateAudioKeyLed\r");
     sendKeyLedRange(KEY_AUDIO_FIRST, KEY_AUDIO_LAST);
 }
 
@@ -253,7 +260,7 @@ void updateInputKeyLed() {
     changed |= updateFtbKeyLed();
     changed |= updateTempViewKeyLed();
     if (!changed) return;
-    printf("updateInputKeyLed\r");
+    logNow("updateInputKeyLed\r");
     sendKeyLedRange(KEY_PGM_SOURCE_FIRST, KEY_TEMP_VIEW);
 }
 
@@ -293,7 +300,7 @@ void updateLayerKeyLed() {
     changed |= updatePipKeys();
     changed |= updateFullScreenKey();
     if (!changed) return;
-    printf("updateLayerKeyLed\r");
+    logNow("updateLayerKeyLed\r");
     sendKeyLedRange(KEY_PIP_FIRST, KEY_LAYER_B);
 }
 
@@ -336,7 +343,7 @@ void keyLedInit() {
     applyBoardKeyLeds();
     sendKeyLedAll();
     Panel_SendCommand(0, 0x22, 0, 0, 0, 0);
-    printf("keyLedInit finish!!\r");
+    logNow("keyLedInit finish!!\r");
 }
 
 void keyLedAutoRefresh() {
