@@ -115,17 +115,17 @@ TEST_F(InputServiceTest, RestartStopsBetweenPassesWhileTheMainThreadReads) {
 }
 
 TEST_F(InputServiceTest, TheChipsWaitWhileAFirmwareUpdateRuns) {
-    /* A pass over an input without a source marks its port detached; the
-     * marks are cleared and read under the device lock, as a pass holds it. */
+    /* A pass over an input without a source counts its hot-plug delay; the
+     * counts are cleared and read under the device lock, as a pass holds it. */
     auto clearMarks = [] {
         Sys_LockDeviceAccess();
-        for (uint8_t i = 0; i < 5; i++) GsvGetPort(i, 0)->RxStatus->Detached = 0;
+        for (uint8_t i = 0; i < 5; i++) GsvGetPort(i, 0)->RxStatus->HpdCount = 0;
         Sys_UnlockDeviceAccess();
     };
     auto marks = [] {
         int n = 0;
         Sys_LockDeviceAccess();
-        for (uint8_t i = 0; i < 5; i++) n += GsvGetPort(i, 0)->RxStatus->Detached;
+        for (uint8_t i = 0; i < 5; i++) n += GsvGetPort(i, 0)->RxStatus->HpdCount > 0;
         Sys_UnlockDeviceAccess();
         return n;
     };
