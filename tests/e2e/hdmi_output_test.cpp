@@ -47,3 +47,20 @@ TEST_F(HdmiOutputE2E, TheOutputChipsLockToTheFpgaPictureAndFetchASinksEdid) {
     EXPECT_NE(a.find("ok"), std::string::npos) << a;
     EXPECT_EQ(Show(0, "hpd"), "0");
 }
+
+TEST_F(HdmiOutputE2E, APluggedSinkReachesTheTransmittingStateWithTheVideoLocked) {
+    std::string a = sim_.World("sink 0 plug");
+    ASSERT_NE(a.find("ok"), std::string::npos) << a;
+    ASSERT_TRUE(sim_.WaitLog("Port[5][5]: PlugTxStable", 3000));
+    std::string log = sim_.Log();
+    size_t transmit = log.find("Port[5][5]: PlugTxTransmitVideo");
+    ASSERT_NE(transmit, std::string::npos);
+    for (const char *line :
+         {"tx[5]Set HDMI mode", "Port 5: Tx Pixel Frequency = 148", "Port 5: AVMUTE Disable..."})
+        EXPECT_NE(log.find(line, transmit), std::string::npos) << line;
+    EXPECT_EQ(Show(0, "lanes"), "1");
+    EXPECT_EQ(Show(0, "hdmi"), "1");
+    EXPECT_EQ(Show(0, "tx_pll"), "1");
+    EXPECT_EQ(Show(0, "scdc_20"), "0x00") << "1080p60 is not scrambled";
+    EXPECT_EQ(sim_.LogCount("Port[6][5]: PlugTxStable"), 0u) << "no sink on output 1";
+}
