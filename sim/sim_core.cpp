@@ -208,6 +208,7 @@ std::string sim_host_path(const char *path) {
 
 bool sim_file_read(const char *path, std::string *out) {
     std::string host = sim_host_path(path);
+    if (!host.empty()) sim_shell_sync_file(host, false);
     FILE *f = host.empty() ? nullptr : fopen(host.c_str(), "rb");
     if (!f) return false;
     out->clear();
@@ -221,6 +222,7 @@ bool sim_file_read(const char *path, std::string *out) {
 bool sim_file_write(const char *path, const std::string &data) {
     std::string host = sim_host_path(path);
     if (host.empty()) return false;
+    sim_shell_sync_file(host, true);
     make_dirs(host.substr(0, host.rfind('/')));
     FILE *f = fopen(host.c_str(), "wb");
     if (!f) return false;
