@@ -8,11 +8,14 @@
 
 #include "audio/audio_mix.h"
 #include "core/fan.h"
+#include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "video/input_service.h"
+#include "video/media.h"
 #include "video/multiview.h"
 #include "video/output_format.h"
+#include "video/output_source.h"
 
 #include <cstdio>
 
@@ -33,9 +36,19 @@ void Sys_StartPowerOn() {
     Sys_SetPowerOnTime(Sys_GetTickMs());
 }
 
+enum : uint32_t { POWER_ON_FORMAT_SETTLE_MS = 1000 };
+
 void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
     Audio_PowerOnSetup();
+    UserSetting *u = GetUserSetting();
+    Output_SetSourceOut1(u->out1SourceMode);
+    Output_SetSourceOut0(u->out0SourceMode);
+    Output_SetSourceOut3(OUT_CODE_MULTIVIEW);
+    Output_SetSourceOut2(OUT_CODE_PROGRAMME);
     Output_SwitchFormat(0, Output_GetFormat(0));
+    /* The outputs settle on their format before the multiview is built. */
+    Sys_DelayMs(POWER_ON_FORMAT_SETTLE_MS);
+    Media_ResetState();
     Multiview_Init();
 }

@@ -15,6 +15,7 @@
 #include "control/serial_rx.h"
 #include "control/udp_server.h"
 #include "control/update_panel.h"
+#include "core/autosave.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
@@ -24,7 +25,9 @@
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "core/update.h"
+#include "video/counters.h"
 #include "video/input_detect.h"
+#include "video/tbar.h"
 
 void Sys_Init() {
     checkBoardVersion();
@@ -51,12 +54,15 @@ void Sys_MainLoopTurn() {
         return;
     }
     Panel_ProcessKeys();
+    Live_UpdateManualAlpha();
     Sys_PeriodicTasks();
     Sys_DelayMs(5);
 }
 
 void Sys_PeriodicTasks() {
     Input_PollDetection();
+    Sys_AutoSave();
     Audio_Poll();
     Fan_Process();
+    Counter_Tick();
 }

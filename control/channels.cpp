@@ -250,10 +250,10 @@ void IsrReceiveBuffer(uint32_t type, uint64_t handle, const uint8_t *bytes, uint
             bound = index != CONTROL_NO_CHANNEL;
         }
         if (index != CONTROL_NO_CHANNEL) {
+            /* A byte that does not fit is dropped by the ring, which says so. */
             ControlChannel &ch = s_channels[index];
-            uint32_t room = ringFree(ch);
-            uint32_t n = length < room ? length : room;
-            for (uint32_t i = 0; i < n; i++) pipe_write(&ch.ring, bytes[i]);
+            uint32_t n = 0;
+            for (uint32_t i = 0; i < length; i++) n += uint32_t(pipe_write(&ch.ring, bytes[i]));
             ch.written += n;
             dropped = length - n;
         }

@@ -15,13 +15,21 @@
 #include "core/records.h"
 #include "core/settings.h"
 #include "video/layout.h"
+#include "video/pip_mode.h"
 #include "video/pvw_pgm.h"
 #include "video/take.h"
 #include "video/windows.h"
 
+#include <cstdio>
 #include <cstring>
 
 enum : uint8_t { WINDOW_SUB_LAST = 87 };
+
+/* PIP codes a host may ask for: the presets and the four window codes.
+ * Any other has no meaning as a mode and is refused rather than stored. */
+static bool pipCodeValid(uint8_t code) {
+    return code <= PIP_PRESET_LAST || (code >= PIP_A_ONLY && code <= PIP_NONE);
+}
 
 static uint8_t *answer() {
     return Control_GetAnswer();
@@ -115,6 +123,20 @@ void WrLayerSetting() {
     case 64:
     case 65:
     case 67: replyByte(0); break;
+    case 26: Live_SetSelectedLayer(b5); [[fallthrough]];
+    case 27: replyByte(Live_GetSelectedLayer()); break;
+    case 30:
+        if (!pipCodeValid(b5)) {
+            sendNak();
+            break;
+        }
+        printf("----%s----call Live_SetPipMode\r\n", "WrLayerSetting");
+        Live_SetPipMode(b5);
+        [[fallthrough]];
+    case 31:
+        answer()[CF_VALUE_LO] = Live_GetPvwPipMode();
+        sendReply();
+        break;
     case 28:
         Live_SetPvwWindowOn(w, b5 & 1, 0);
         sendReply();
@@ -169,9 +191,7 @@ void WrLayerSetting() {
         sendAckOrNak(CONTROL_ACK);
         break;
     case 87: replyWord(Live_GetFeatherPosition()); break;
-    /* 26/27 (selected layer) and 30/31 (PIP mode) belong to the key and
-     * PIP-mode switching module, which is not in this build: refused like
-     * the unassigned sub-commands 34, 35, 53-63 and 70-79. */
+    /* 34, 35, 53-63 and 70-79 are unassigned. */
     default: sendNak(); break;
     }
 }

@@ -6,6 +6,8 @@
  */
 #include "control/command_table.h"
 
+#include "control/cmd_media.h"
+#include "control/cmd_network.h"
 #include "control/cmd_transition.h"
 #include "control/cmd_window.h"
 #include "control/dispatch.h"
@@ -40,16 +42,16 @@ constexpr CommandRow kRows[] = {
     {121, nullptr},                /* titles, frame lines: WrTitleSetting */
     {125, nullptr},                /* output fill colour: WrColorSetting */
     {129, nullptr},                /* audio mixer, Bluetooth: WrAudioSetting */
-    {132, nullptr},                /* network settings: WrNetSetting */
-    {133, nullptr},                /* network settings: WrNetSetting */
+    {132, dispatchNetCommand},     /* network settings: WrNetSetting */
+    {133, dispatchNetCommand},     /* network settings: WrNetSetting */
     {134, nullptr},                /* HDMI or DVI per output: WrHdmiSetting */
-    {136, nullptr},                /* network settings: WrNetSetting */
-    {137, nullptr},                /* network settings: WrNetSetting */
+    {136, dispatchNetCommand},     /* network settings: WrNetSetting */
+    {137, dispatchNetCommand},     /* network settings: WrNetSetting */
     {139, nullptr},                /* timed view cycle: WrViewCycleSetting */
-    {140, nullptr},                /* network settings: WrNetSetting */
-    {141, nullptr},                /* network settings: WrNetSetting */
-    {142, nullptr},                /* network settings: WrNetSetting */
-    {146, nullptr},                /* picture and text planes: WrMediaSetting */
+    {140, dispatchNetCommand},     /* network settings: WrNetSetting */
+    {141, dispatchNetCommand},     /* network settings: WrNetSetting */
+    {142, dispatchNetCommand},     /* network settings: WrNetSetting */
+    {146, WrMediaSetting},         /* picture and text planes */
     {154, Update_HandleUpgradeCommand},
     {160, nullptr},                /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */

@@ -1,10 +1,10 @@
 /*
  * Dispatch and the families that live in the dispatcher itself: system
  * (device type, board versions, factory defaults, power, the host's bytes,
- * the fan and the temperature), the version queries and the host option
- * byte, the ignored command 119, and the panel's: events injected by a
- * peer, the inhibit flags, the ADC and version queries and the last 0xA2
- * event.
+ * the fan and the temperature, the record and stream counters), the
+ * version queries and the host option byte, the ignored command 119, and
+ * the panel's: events injected by a peer, the inhibit flags, the ADC and
+ * version queries and the last 0xA2 event.
  *
  * The answer body starts as an echo of the request, so a handler sets only
  * the bytes that carry its data. A sub-command this build does not serve is
@@ -17,11 +17,14 @@
 #include "control/channels.h"
 #include "control/command_table.h"
 #include "core/control_frame.h"
+#include "core/counter_state.h"
 #include "core/fan.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "video/counters.h"
+#include "video/factory_reset.h"
 
 #include <cstdio>
 #include <cstring>
@@ -139,6 +142,24 @@ static void calibrateAdc(uint8_t channel, uint8_t step) {
     sendAckOrNak(failed ? CONTROL_NAK : CONTROL_ACK);
 }
 
+/* 150 sets and 151 reads a counter: b5 0 the record counter, else the
+ * stream one. The answer carries the state without its blink bit, so a
+ * held counter answers 2 in both phases. */
+static void counterCommand(uint8_t sub) {
+    const uint8_t *request = Control_GetRequest();
+    uint8_t *answer = Control_GetAnswer();
+    const bool stream = request[CF_VALUE_LO] != 0;
+    if (sub == 150) {
+        if (stream)
+            Counter_SetStreamState(request[CF_INDEX]);
+        else
+            Counter_SetRecordState(request[CF_INDEX]);
+    }
+    answer[CF_INDEX] = uint8_t((stream ? Counter_GetStreamState() : Counter_GetRecordState()) & 15);
+    answer[CF_VALUE_HI] = 0;
+    sendReply();
+}
+
 void dispatchSystemCommand() {
     const uint8_t *request = Control_GetRequest();
     uint8_t *answer = Control_GetAnswer();
@@ -183,6 +204,8 @@ void dispatchSystemCommand() {
     case 85:
     case 87: replyAdc(request[CF_INDEX]); break;
     case 86: calibrateAdc(request[CF_INDEX], request[CF_VALUE_LO]); break;
+    case 150:
+    case 151: counterCommand(request[CF_SUB]); break;
     default: sendNak(); break;
     }
 }

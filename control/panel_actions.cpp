@@ -7,7 +7,11 @@
 #include "control/effects.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "video/fade_to_black.h"
+#include "video/keys.h"
 #include "video/layout.h"
+#include "video/media.h"
+#include "video/media_planes.h"
 #include "video/multiview.h"
 #include "video/pip_mode.h"
 #include "video/pvw_pgm.h"
@@ -30,13 +34,19 @@ enum {
     KEY_PIP_LAST = 79,
     KEY_FULL_SCREEN = 80,
     KEY_PIP_SIX = 81,
+    KEY_CHROMA = 82,
     KEY_LAYER_A = 83,
     KEY_LAYER_B = 84,
     KEY_PGM_SOURCE_FIRST = 95,
     KEY_PGM_SOURCE_LAST = 99,
+    KEY_PGM_BACKGROUND = 100, /* then logo 101, still 102 */
+    KEY_PGM_STILL = 102,
+    KEY_FTB_OUT1 = 103,
     KEY_CUT = 104,
     KEY_PVW_SOURCE_FIRST = 105,
     KEY_PVW_SOURCE_LAST = 109,
+    KEY_PVW_BACKGROUND = 110, /* then logo 111, still 112 */
+    KEY_PVW_STILL = 112,
     KEY_AUTO = 114,
     KEY_TIME_FIRST = 115, /* 500, 1000, 1500, 2000 ms */
     KEY_TIME_LAST = 118,
@@ -120,6 +130,12 @@ static void Panel_PipKey(uint8_t n) {
     report_layer_selected(view->selectedLayer);
 }
 
+/* The key's LED (the key colour while on, black while off) follows with
+ * the key-LED module. */
+static void Panel_ChromaKey() {
+    Live_SetChromaKeyOn(Live_GetChromaKeyOn(BUS_PVW) ? 0 : 1);
+}
+
 static void Panel_LayerKey(uint8_t w) {
     ViewSetting *view = GetViewSetting();
     int a = Live_IsWindowInPipMode(0, 0), b = Live_IsWindowInPipMode(0, 1);
@@ -161,6 +177,42 @@ static void Panel_PgmSourceKey(uint8_t input) {
     Live_SetPgmSource(uint8_t(w), input);
 }
 
+/* The media keys in key order: background, logo, still. */
+static const uint8_t kMediaKeyKind[3] = {MEDIA_BACKGROUND, MEDIA_LOGO, MEDIA_STILL};
+
+/* The plane's selection id: background 2, logo 3, still 4 (+6 on the
+ * programme). */
+static uint8_t mediaSelectionId(uint8_t kind, uint8_t bus) {
+    switch (kind) {
+    case MEDIA_BACKGROUND: return Live_GetBackgroundLayerId(bus);
+    case MEDIA_LOGO: return Live_GetLogoLayerId(bus);
+    default: return Live_GetStillLayerId(bus);
+    }
+}
+
+static void setMediaEnable(uint8_t kind, uint8_t bus, uint8_t on) {
+    switch (kind) {
+    case MEDIA_BACKGROUND: Media_SetBackgroundEnable(bus, on); break;
+    case MEDIA_LOGO: Media_SetLogoEnable(bus, on); break;
+    default: Media_SetStillEnable(bus, on); break;
+    }
+}
+
+/* A media key switches its plane on, selects it when it is on but not
+ * selected, and switches it off when it is on and selected. In direct mode
+ * the preview's plane is set, which carries it to the programme. */
+static void Panel_MediaKey(uint8_t kind, uint8_t bus) {
+    ViewSetting *view = GetViewSetting();
+    const uint8_t id = mediaSelectionId(kind, bus);
+    int selectPlane = 0;
+    const int on =
+        Panel_DecideMediaKey(Media_GetEnable(bus, kind), view->selectedLayer == id, &selectPlane);
+    setMediaEnable(kind, isPreviewMode() ? bus : 0, uint8_t(on));
+    view->selectedLayer = selectPlane ? id : Live_PickShownWindow(id);
+    if (kind == MEDIA_BACKGROUND && !on) printf("cur layer sel=%d\r\n", view->selectedLayer);
+    report_layer_selected(view->selectedLayer);
+}
+
 /* An effect key makes its effect the current one. */
 static void Panel_EffectKey(uint8_t k) {
     UserSetting *u = GetUserSetting();
@@ -188,12 +240,20 @@ void Panel_DispatchKey(LogicalKey key) {
         uint8_t sel = GetViewSetting()->selectedLayer;
         Live_SetLayout(sel, LAYOUT_FULL_SCREEN);
         report_layer_selected(sel);
+    } else if (key == KEY_CHROMA) {
+        Panel_ChromaKey();
+    } else if (key == KEY_FTB_OUT1) {
+        Live_SetFadeToBlack(1, Live_GetFadeToBlack(1) ? 0 : 1);
     } else if (key == KEY_LAYER_A || key == KEY_LAYER_B) {
         Panel_LayerKey(uint8_t(key - KEY_LAYER_A));
     } else if (key >= KEY_PVW_SOURCE_FIRST && key <= KEY_PVW_SOURCE_LAST) {
         Panel_PvwSourceKey(uint8_t(key - KEY_PVW_SOURCE_FIRST));
     } else if (key >= KEY_PGM_SOURCE_FIRST && key <= KEY_PGM_SOURCE_LAST) {
         Panel_PgmSourceKey(uint8_t(key - KEY_PGM_SOURCE_FIRST));
+    } else if (key >= KEY_PGM_BACKGROUND && key <= KEY_PGM_STILL) {
+        Panel_MediaKey(kMediaKeyKind[key - KEY_PGM_BACKGROUND], BUS_PGM);
+    } else if (key >= KEY_PVW_BACKGROUND && key <= KEY_PVW_STILL) {
+        Panel_MediaKey(kMediaKeyKind[key - KEY_PVW_BACKGROUND], BUS_PVW);
     } else if (key >= KEY_TIME_FIRST && key <= KEY_TIME_LAST) {
         Live_SetEffectTime(key * 500 - 57000);
     } else if (key >= KEY_EFFECT_FIRST && key <= KEY_EFFECT_LAST) {

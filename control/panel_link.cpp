@@ -15,6 +15,7 @@
 #include "core/sys.h"
 #include "core/sys_time.h"
 #include "video/take.h"
+#include "video/tbar.h"
 
 #include <cstdio>
 #include <cstring>
@@ -312,6 +313,24 @@ static void onCompositeKey(const uint8_t *b) {
     if (key == PANEL_COMPOSITE_KEY) Panel_OnKeyEvent(PANEL_KEY_COMPOSITE, raw[4], raw[5]);
 }
 
+/* Command 0x78: the take keys and the T-bar. Sub 0 by b5: 0 the take of
+ * type b4, 1 a cut, 2 the bar grabbed, 255 nothing, any other the bar
+ * released; sub 8 the bar's position b4 | b5 << 8. */
+static void onTakeFrame(const uint8_t *b) {
+    if (b[3] == 8) {
+        SetManualAlpha(uint32_t(b[4] | b[5] << 8));
+        return;
+    }
+    if (b[3] != 0) return;
+    switch (b[5]) {
+    case 0: Live_Take(b[4]); break;
+    case 1: Live_QuickTake(TAKE_CUT); break;
+    case 2: SetManualTakeStart(); break;
+    case 255: break;
+    default: Live_ExitTbarMode(); break;
+    }
+}
+
 void Panel_OnFrame(PanelLink *, const uint8_t *b) {
     uint16_t v = uint16_t(b[5] | b[6] << 8);
     switch (b[2]) {
@@ -326,11 +345,7 @@ void Panel_OnFrame(PanelLink *, const uint8_t *b) {
         }
         Sys_MarkActivity();
         break;
-    case 0x78:
-        /* Take keys: b5 0 the take of type b4, 1 a cut. */
-        if (b[3] == 0 && b[5] == 0) Live_Take(b[4]);
-        if (b[3] == 0 && b[5] == 1) Live_QuickTake(3);
-        break;
+    case 0x78: onTakeFrame(b); break;
     case 0xA2:
         if (b[3] == 0x18) Panel_OnA2Event(b[4], b[5], b[6]);
         break;

@@ -66,6 +66,10 @@ int File_Remove(const char *path) {
     return board_remove(path) == 0 ? FILE_OK : FILE_NO_FILE;
 }
 
+int File_Exists(const char *path) {
+    return board_access(path, F_OK) == 0 ? 1 : 0;
+}
+
 uint32_t File_GetSize(FileHandle *h) {
     if (!h->stream) return 0;
     if (fseek(h->stream, 0, SEEK_END) != 0) return 0;
@@ -153,14 +157,18 @@ static void syncParentDir(const char *path) {
     board_close(fd);
 }
 
-int File_WriteData(const char *name, const void *buf, uint32_t n) {
-    char path[FILE_PATH_MAX], tmp[FILE_PATH_MAX];
-    if (!dataPath(name, "", path) || !dataPath(name, ".tmp", tmp)) {
-        printf("open file %s fail\r\n", name);
+/* The whole-file replacement behind File_WriteData and File_ReplaceFile:
+ * `path` gets n bytes through "<path>.tmp"; failures are reported under
+ * `shown`. */
+static int replaceFile(const char *path, const void *buf, uint32_t n, const char *shown) {
+    char tmp[FILE_PATH_MAX];
+    int len = snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    if (len < 0 || len >= FILE_PATH_MAX) {
+        printf("open file %s fail\r\n", shown);
         return 0;
     }
     if (openData(&s_data_slot, tmp, FILE_MODE_CREATE_ALWAYS | FILE_MODE_WRITE, path) != FILE_OK) {
-        printf("open file %s fail\r\n", name);
+        printf("open file %s fail\r\n", shown);
         return 0;
     }
     uint32_t written = 0;
@@ -172,11 +180,24 @@ int File_WriteData(const char *name, const void *buf, uint32_t n) {
     ok = ok && board_rename(tmp, path) == 0;
     if (!ok) {
         board_remove(tmp);
-        printf("wirte file %s fail\r\n", name);
+        printf("wirte file %s fail\r\n", shown);
         return 0;
     }
     syncParentDir(path);
     return 1;
+}
+
+int File_WriteData(const char *name, const void *buf, uint32_t n) {
+    char path[FILE_PATH_MAX];
+    if (!dataPath(name, "", path)) {
+        printf("open file %s fail\r\n", name);
+        return 0;
+    }
+    return replaceFile(path, buf, n, name);
+}
+
+int File_ReplaceFile(const char *path, const void *buf, uint32_t n) {
+    return replaceFile(path, buf, n, path);
 }
 
 int File_WriteDataAt(const char *name, const void *buf, uint32_t offset, uint32_t n) {

@@ -46,6 +46,8 @@ int File_Open(FileHandle *h, const char *path, uint8_t mode);
 int File_Close(FileHandle *h);
 /* 0 removed; 4 failed. */
 int File_Remove(const char *path);
+/* 1 when something exists at the path, else 0. */
+int File_Exists(const char *path);
 /* Size of the open file, the position back at the start; 0 when not open. */
 uint32_t File_GetSize(FileHandle *h);
 /* Positions from the start of the file. 0 / 4. */
@@ -65,6 +67,8 @@ int File_RemoveData(const char *name);
 uint32_t File_ReadData(const char *name, void *buf, uint32_t max);
 /* Replaces the whole file with n bytes (crash-safe). 1 done, 0 failed. */
 int File_WriteData(const char *name, const void *buf, uint32_t n);
+/* File_WriteData for a file outside the data directory (a full path). */
+int File_ReplaceFile(const char *path, const void *buf, uint32_t n);
 /* Writes n bytes at offset of an existing file, then flushes and syncs it.
  * Never creates the file. 1 / 0. */
 int File_WriteDataAt(const char *name, const void *buf, uint32_t offset, uint32_t n);

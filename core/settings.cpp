@@ -116,6 +116,18 @@ LayerSetting *Live_GetPvwWindow(int i) {
     return &GetViewSetting()->pvwLayer[i];
 }
 
+/* The HDMI stack reads the byte from its service thread while the main
+ * thread may change it: one byte, moved whole. */
+uint8_t Output_GetHdmiMode(int o) {
+    if (o != 1) o = 0;
+    return __atomic_load_n(&s_user.outputPort[o].hdmiMode, __ATOMIC_RELAXED);
+}
+
+void Output_StoreHdmiMode(int o, uint8_t mode) {
+    if (o != 0 && o != 1) return;
+    __atomic_store_n(&s_user.outputPort[o].hdmiMode, mode, __ATOMIC_RELAXED);
+}
+
 void LoadAllSettings() {
     AllocSettingBuffers();
     LoadUserPref();

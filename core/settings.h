@@ -11,7 +11,9 @@
  * The view files are in view_files.h, the factory defaults of UserSetting
  * in user_defaults.h.
  *
- * Main thread only; the buffers have no lock.
+ * Main thread only; the buffers have no lock. The one exception is the
+ * HDMI/DVI byte of each output, which the HDMI stack reads from its
+ * service thread.
  */
 #pragma once
 
@@ -48,6 +50,12 @@ void View_StoreAudioToUserSetting();
  * preview bus. */
 LayerSetting *Live_GetPgmWindow(int i);
 LayerSetting *Live_GetPvwWindow(int i);
+
+/* HDMI (1) or DVI (0) of output o; any o but 1 reads output 0's. Safe from
+ * any thread. The store ignores outputs other than 0 and 1; the video
+ * engine's Output_SetHdmiMode also restarts the transmitter. */
+uint8_t Output_GetHdmiMode(int o);
+void Output_StoreHdmiMode(int o, uint8_t mode);
 
 /* Start-up: buffers, UserPref, DevInfo, save0.sav, KeyLedSetting, in order. */
 void LoadAllSettings();

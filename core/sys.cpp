@@ -5,15 +5,13 @@
  * main-thread state; the busy flag is read by the serial receive thread and
  * the device lock is shared with the HDMI service thread. Powering on runs
  * the power-on sequence of the top floor (app/power_on.h), which records
- * its end here.
+ * its end here; the factory reset (video/factory_reset.h) records here
+ * that it ran.
  */
 #include "core/sys.h"
 
 #include "board/board.h"
-#include "core/settings.h"
 #include "core/sys_time.h"
-#include "core/user_defaults.h"
-#include "core/view_files.h"
 
 #include <atomic>
 #include <cstdio>
@@ -107,14 +105,7 @@ void Sys_SetPowerOnTime(uint32_t tick) {
     s_power_on_time = tick;
 }
 
-void Sys_FactoryReset() {
-    ResetUserPref();
-    SaveUserPref();
-    SetDefaultUserSetting();
-    GetUserSetting()->firstChromaAfterReset = 1;
-    DeleteAllViewSettings();
-    SaveUserSetting(0);
-    ResetKeyLedSetting();
+void Sys_SetFactoryResetDone() {
     s_factory_reset_done = 1;
 }
 

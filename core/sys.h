@@ -18,7 +18,9 @@ int Sys_IsPowerOnFor(uint32_t ms);
 void Sys_SetPowerState(uint8_t state);
 void Sys_SetPowerOnTime(uint32_t tick);
 
-void Sys_FactoryReset();
+/* The factory reset itself re-applies the output format, so it lives with
+ * the video engine (video/factory_reset.h); it notes here that it ran. */
+void Sys_SetFactoryResetDone();
 int Sys_IsFactoryResetDone();
 
 void Sys_SetBusy(uint32_t flag);

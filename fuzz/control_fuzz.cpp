@@ -12,7 +12,9 @@
 #include "control/channels.h"
 #include "control/update_command.h"
 #include "core/clock_gen.h"
+#include "core/counter_state.h"
 #include "core/fpga.h"
+#include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Control_ResetState();
+    Net_ResetState();
+    Counter_ResetState();
     Update_ResetState();
     Update_ResetCommandState();
     initControlChannels();

@@ -23,7 +23,10 @@
 #include "sim/sim.h"
 #include "video/layout.h"
 #include "video/media.h"
-#include "video/pip_mode.h"
+#include "video/fade_to_black.h"
+#include "video/keys.h"
+#include "video/output_source.h"
+#include "video/tbar.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Timer_Reset();
     Sys_ResetState();
     Settings_ResetState();
-    Media_SetPlanes(nullptr);
-    Live_SetPipModeEntry(nullptr);
+    Media_ResetProcessState();
+    Keys_ResetState();
+    Tbar_ResetState();
+    FadeToBlack_ResetState();
+    OutputSource_ResetState();
     Layout_ResetState();
     Control_ResetState();
     initControlChannels();

@@ -9,6 +9,7 @@
 #include "hdmi/av_edid.h"
 #include "hdmi/av_edid_sink.h"
 #include "hdmi/av_pool.h"
+#include "core/settings.h"
 
 /* A build for checking sink EDIDs starts with the switch on. */
 #ifndef MIXCORE_SINK_EDID_READ
@@ -38,12 +39,15 @@ AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2)
     if (s_observer) s_observer(port, id);
     if (!port) return AvOk;
     switch (id) {
-    case AvEventTxSetHdmiMode:
-        AvUapiPrintf("tx[%d]Set HDMI mode", port->Device ? port->Device->Index : 0);
-        /* The output's HDMI/DVI setting is taken over here once the output
-         * settings are built; applying it sends the AVI InfoFrame again. */
+    case AvEventTxSetHdmiMode: {
+        int chip = port->Device ? port->Device->Index : 0;
+        AvUapiPrintf("tx[%d]Set HDMI mode", chip);
+        /* Output chips 5 and 6 are outputs 0 and 1. Applying the setting
+         * sends the AVI InfoFrame again. */
+        if (port->TxStatus) port->TxStatus->HdmiMode = Output_GetHdmiMode(chip - 5);
         AvActHdmiModeApply(port);
         break;
+    }
     case AvEventTxStatusReset:
         if (port->TxStatus) port->TxStatus->UseDefaultCaps = s_read_sink_edid ? 0 : 1;
         break;

@@ -77,20 +77,26 @@ void Layer_RampAlpha(uint8_t layer, uint32_t from, uint32_t to) {
     Layer_SetAlpha(layer, to);
 }
 
-int Layer_SetMixLayerOnOff(uint8_t v, uint8_t on, uint8_t fade) {
-    uint8_t layer = static_cast<uint8_t>(8 + v % 6);
+int Layer_FadeOnOff(uint8_t layer, uint8_t on) {
     on = on ? 1 : 0;
     if (FPGA_LayerGetEnable(layer) == on) return 0;
-    if (!fade) {
-        if (on) Layer_SetAlpha(layer, LAYER_ALPHA_OPAQUE);
-        FPGA_LayerSetEnable(layer, on);
-    } else if (on) {
+    if (on) {
         FPGA_LayerSetEnable(layer, 1);
         Layer_RampAlpha(layer, 0, LAYER_ALPHA_OPAQUE);
     } else {
         Layer_RampAlpha(layer, LAYER_ALPHA_OPAQUE, 0);
         FPGA_LayerSetEnable(layer, 0);
     }
+    return 1;
+}
+
+int Layer_SetMixLayerOnOff(uint8_t v, uint8_t on, uint8_t fade) {
+    uint8_t layer = static_cast<uint8_t>(8 + v % 6);
+    if (fade) return Layer_FadeOnOff(layer, on);
+    on = on ? 1 : 0;
+    if (FPGA_LayerGetEnable(layer) == on) return 0;
+    if (on) Layer_SetAlpha(layer, LAYER_ALPHA_OPAQUE);
+    FPGA_LayerSetEnable(layer, on);
     return 1;
 }
 

@@ -56,6 +56,9 @@ uint8_t Layer_PgmFieldFromMirror(uint8_t w);
 void Layer_SetAlpha(uint8_t layer, uint32_t alpha);
 /* Steps of 3 from `from` toward `to`, 1 ms apart, then `to` itself. */
 void Layer_RampAlpha(uint8_t layer, uint32_t from, uint32_t to);
+/* Any layer on with an alpha ramp up from 0, or off after a ramp down to 0.
+ * 0 when it already was in that state (nothing written), else 1. */
+int Layer_FadeOnOff(uint8_t layer, uint8_t on);
 /* Mixing layer 8 + (v mod 6). 0 when it already was in that state (nothing
  * written), else 1. A layer switched on without fade is made opaque first. */
 int Layer_SetMixLayerOnOff(uint8_t v, uint8_t on, uint8_t fade);

@@ -10,7 +10,6 @@
 #include "core/fpga.h"
 #include "core/fpga_layer.h"
 #include "core/fpga_osd.h"
-#include "core/fpga_output.h"
 #include "core/fpga_regs.h"
 #include "core/records.h"
 #include "core/settings.h"
@@ -23,6 +22,8 @@
 #include "video/osd_labels.h"
 #include "video/osd_status.h"
 #include "video/output_format.h"
+#include "video/output_source.h"
+#include "video/pip_mode.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -145,6 +146,15 @@ void Multiview_DrawFrameLines(uint8_t on) {
     }
 }
 
+void Multiview_SetFrameLinesOn(uint8_t on) {
+    GetUserSetting()->multiviewFrameLines = on;
+    Multiview_DrawFrameLines(on);
+}
+
+uint8_t Multiview_GetFrameLinesOn() {
+    return GetUserSetting()->multiviewFrameLines;
+}
+
 void Multiview_SetOverlayFrames(uint8_t on) {
     if (!on) {
         Layer_SetBorder(FRAME_PAGE_FIFTH, 0, 0, 0);
@@ -211,7 +221,7 @@ void Multiview_SetSingleView(uint8_t mode, uint8_t source) {
         s_single_mode = mode;
         s_single_source = source;
         /* Hold the monitor output while its layers are rebuilt. */
-        FPGA_SetOutputHold(0, 1);
+        Output_SetHold(0, 1);
         Multiview_DrawFrameLines(0);
         Audio_EnableChannels(0);
         Multiview_SetOverlayFrames(0);
@@ -224,17 +234,17 @@ void Multiview_SetSingleView(uint8_t mode, uint8_t source) {
         Multiview_SetSingleTile(source);
         Layer_SetTileOn(source, 1);
         Sys_DelayMs(50);
-        FPGA_SetOutputHold(0, 0);
+        Output_SetHold(0, 0);
         return;
     }
     if (!s_single_mode) return;
-    FPGA_SetOutputHold(0, 1);
+    Output_SetHold(0, 1);
     s_single_mode = 0;
     Multiview_Init();
     for (uint8_t i = 0; i < INPUT_COUNT; i++)
         if (Input_GetFormat(i) != INPUT_NO_SIGNAL) Layer_SetTileOn(i, 1);
     Sys_DelayMs(50);
-    FPGA_SetOutputHold(0, 0);
+    Output_SetHold(0, 0);
 }
 
 uint8_t Multiview_GetSingleViewMode() {
@@ -264,7 +274,7 @@ void Live_UpdateSourceBorders() {
     if (s_single_mode) return;
     for (uint8_t v = 0; v <= MV_TILE_LAST; v++)
         Layer_SetBorder(pageOf(v), 1, BORDER_COLOUR_IDLE, 2);
-    const uint8_t selected = GetViewSetting()->selectedLayer;
+    const uint8_t selected = Live_GetSelectedLayer();
     if (selected <= 1 && Live_IsWindowInPipMode(BUS_PVW, selected))
         markSource(Live_GetPvwSource(selected), BORDER_COLOUR_PVW);
     /* Programme after preview: a source on both buses shows as programme. */

@@ -24,6 +24,9 @@ void Multiview_SetSingleTile(uint8_t v);
 void Multiview_SetLabelAnchor(uint8_t v); /* 0..10 */
 
 void Multiview_DrawFrameLines(uint8_t on);
+/* The stored switch of the preview tile's frame lines, drawn or cleared. */
+void Multiview_SetFrameLinesOn(uint8_t on);
+uint8_t Multiview_GetFrameLinesOn();
 void Multiview_SetOverlayFrames(uint8_t on);
 
 void Multiview_RefreshAll();

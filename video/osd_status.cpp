@@ -5,6 +5,7 @@
  */
 #include "video/osd_status.h"
 
+#include "core/counter_state.h"
 #include "core/sys.h"
 #include "video/multiview.h"
 #include "video/osd.h"
@@ -21,22 +22,6 @@ enum {
     AUDIO_BOTTOM = 1090,  /* audio labels y = this - tile height */
     NARROW_TILE = 320,    /* tiles this wide or narrower: one audio line */
 };
-
-/* The record and stream counters are not built yet: until they are, both
- * read as stopped at 000:00:00. */
-struct CounterView {
-    uint8_t state; /* 0 stopped, else running or held */
-    uint16_t hours;
-    uint8_t minutes, seconds;
-};
-
-static CounterView recordCounter() {
-    return CounterView{};
-}
-
-static CounterView streamCounter() {
-    return CounterView{};
-}
 
 static MultiviewGeometry geometry() {
     return Multiview_ComputeGeometry(Multiview_GetLayout());
@@ -130,7 +115,7 @@ void OSD_ShowAudioLabels(uint8_t group, uint8_t on) {
     osdCloseWindow(window);
 }
 
-static void refreshCounter(const CounterView &c, void (*banner)(uint8_t, uint8_t),
+static void refreshCounter(const ElapsedCounter &c, void (*banner)(uint8_t, uint8_t),
                            void (*time)(uint8_t, uint16_t, uint8_t, uint8_t),
                            void (*timeColour)(uint8_t)) {
     if (c.state) {
@@ -145,8 +130,8 @@ static void refreshCounter(const CounterView &c, void (*banner)(uint8_t, uint8_t
 }
 
 void OSD_RefreshStatus() {
-    refreshCounter(recordCounter(), OSD_ShowRecBanner, OSD_ShowRecTime, OSD_SetRecTimeColor);
-    refreshCounter(streamCounter(), OSD_ShowOnAirBanner, OSD_ShowStreamTime,
+    refreshCounter(*Counter_Record(), OSD_ShowRecBanner, OSD_ShowRecTime, OSD_SetRecTimeColor);
+    refreshCounter(*Counter_Stream(), OSD_ShowOnAirBanner, OSD_ShowStreamTime,
                    OSD_SetStreamTimeColor);
     OSD_ShowAudioLabels(0, 1);
     OSD_ShowAudioLabels(1, 1);

@@ -22,6 +22,7 @@
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "core/format.h"
+#include "hdmi/gsv_api.h"
 #include "video/layout.h"
 #include "video/multiview.h"
 #include "video/take.h"
@@ -166,12 +167,12 @@ void Output_WriteTiming() {
 static void writeFormatFile(const char *name, uint8_t format) {
     char text[4] = {};
     snprintf(text, sizeof text, "%d", int(format));
-    printf("%s\r\n", name);
     File_WriteData(name, text, 3);
 }
 
 void Output_SaveFormatFiles() {
     board_system("echo 1 > /sys/devices/platform/fe5d0000.i2c/i2c-4/4-002d/reset");
+    printf("%s\r\n", "out_format.sav");
     writeFormatFile("out_format.sav", Output_GetFormat(0));
     writeFormatFile("pvw_format.sav", kPvwFormat);
 }
@@ -188,4 +189,30 @@ void Output_SwitchFormat(int output, uint8_t format) {
     Output_ReportFormat();
     /* The bus tiles come back once the new timing has settled. */
     Timer_Start(Multiview_ShowBusTiles, 3000);
+}
+
+enum : uint32_t {
+    SELECT_SETTLE_MS = 200,
+    SELECT_TAKE_GAP_MS = 20,
+};
+
+/* The layers need a few applies and takes at the new timing before both
+ * buses show it. */
+void Output_SelectFormat(uint8_t format) {
+    Output_SwitchFormat(0, format);
+    Sys_DelayMs(SELECT_SETTLE_MS);
+    for (int pass = 0; pass < 2; pass++) {
+        Live_QuickTake(TAKE_APPLY);
+        Sys_DelayMs(SELECT_TAKE_GAP_MS);
+        Live_QuickTake(TAKE_AUTO);
+        Sys_DelayMs(SELECT_TAKE_GAP_MS);
+    }
+    Live_QuickTake(TAKE_APPLY);
+    Multiview_RefreshAll();
+}
+
+void Output_SetHdmiMode(uint8_t o, uint8_t mode) {
+    if (o > 1) return;
+    Output_StoreHdmiMode(o, mode);
+    GsvResetTxPlug(o);
 }

@@ -7,7 +7,7 @@
  * files.
  *
  * Main thread. The VIC that the HDMI service thread reads is in
- * core/output_vic.h.
+ * core/output_vic.h, the HDMI/DVI setting in core/settings.h.
  */
 #pragma once
 
@@ -56,6 +56,16 @@ void Output_WriteTiming();
 void Output_RefreshTimingRecord();
 void Output_ReportFormat();
 void Output_SaveFormatFiles();
+
+/* The host's format command and the factory reset: the full change, then
+ * the preview applied and taken at the new timing, and the multiview
+ * refreshed. */
+void Output_SelectFormat(uint8_t format);
+
+/* HDMI (1) or DVI (0) on output o (0, 1; others ignored): stored, and the
+ * output's transmitter renegotiates. Output_GetHdmiMode is in
+ * core/settings.h, for the HDMI stack's thread. */
+void Output_SetHdmiMode(uint8_t o, uint8_t mode);
 
 /* Back to the state of a fresh process (tests). */
 void Output_ResetState();

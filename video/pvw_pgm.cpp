@@ -11,11 +11,17 @@
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/sys.h"
+#include "core/sys_time.h"
+#include "core/timer.h"
+#include "video/keys.h"
 #include "video/layers.h"
 #include "video/layout.h"
 #include "video/media.h"
+#include "video/media_planes.h"
+#include "video/media_text.h"
 #include "video/multiview.h"
 #include "video/output_format.h"
+#include "video/output_source.h"
 #include "video/take.h"
 #include "video/windows.h"
 
@@ -36,11 +42,14 @@ void reloadPreviewLayers() {
     Live_UpdateSourceBorders();
 }
 
-/* The refresh of the preview logo and still, the re-apply of the preview
- * keys and the copy kept as the temporary view join with the media, key
- * and view modules. */
+/* The copy kept as the temporary view joins with the view module. */
 int applyPreview(uint8_t refreshMedia) {
+    if (refreshMedia) {
+        Media_RefreshLogo();
+        Media_RefreshStill();
+    }
     reloadPreviewLayers();
+    reapplyPvwKeys(refreshMedia);
     refreshPipState();
     Audio_SetDirty();
     return 1;
@@ -84,20 +93,41 @@ static void pgmWindowsOff() {
     }
 }
 
-/* The output-source switch of output 0 and the media planes of the
- * programme bus (background picture, still, logo, text) join with their
- * modules; until then a background picture only clears the programme and
- * the test pattern changes nothing. */
+/* The programme's still, logo and text off, and its background unless
+ * kept. */
+static void pgmPlanesOff(bool keepBackground) {
+    if (!keepBackground) Media_SetBackgroundEnable(BUS_PGM, 0);
+    Media_SetStillEnable(BUS_PGM, 0);
+    Media_SetLogoEnable(BUS_PGM, 0);
+    Media_SetTextEnable(BUS_PGM, 0);
+}
+
+/* Output 0 back on the programme, unless it shows it already. */
+static void outputZeroToProgramme() {
+    if (Output_GetSourceOut0() != OUT_SOURCE_PROGRAMME) Output_SetSourceOut0(OUT_SOURCE_PROGRAMME);
+}
+
 void setPgmSafeSignal(uint8_t type, uint8_t port) {
     printf("setPgmSafeSignal type =%d,port=%d\r\n", type, port);
     UserSetting *u = GetUserSetting();
     switch (type) {
-    case SAFE_BACKGROUND:
+    case SAFE_BACKGROUND: {
         if (port >= 9) return;
+        outputZeroToProgramme();
         setPgmSafeSignal(SAFE_NOTHING, 255);
+        Media_StoreBackgroundIndex(BUS_PGM, port);
+        u->pgmMix.plane[PLANE_BACKGROUND].on = 1;
+        showBackground(BUS_PGM, port);
+        if (!previewMode()) {
+            GetViewSetting()->pvwMix.plane[PLANE_BACKGROUND].on = 1;
+            u->userView.pvwMix.plane[PLANE_BACKGROUND].on = 1;
+        }
         break;
+    }
     case SAFE_INPUT: {
         if (port >= INPUT_COUNT) return;
+        pgmPlanesOff(false);
+        outputZeroToProgramme();
         u->pgmSelectedLayer = 0;
         u->pgmMix.pipMode = PIP_A_ONLY;
         LayerSetting *a = &u->pgmLayer[0];
@@ -110,9 +140,47 @@ void setPgmSafeSignal(uint8_t type, uint8_t port) {
         break;
     }
     case SAFE_NOTHING:
+        pgmPlanesOff(port >= 15);
+        outputZeroToProgramme();
         u->pgmMix.pipMode = PIP_NONE;
         pgmWindowsOff();
         break;
+    case SAFE_PATTERN: Output_SetSourceOut0(OUT_SOURCE_PATTERN); break;
     default: break;
     }
+}
+
+uint8_t Live_GetPreviewMode() {
+    return GetUserSetting()->previewMode;
+}
+
+void Live_SetPreviewMode(uint8_t v) {
+    GetUserSetting()->previewMode = v;
+    applyPreviewAll();
+    if (!previewMode()) {
+        Live_Take(TAKE_AUTO);
+        Media_ClipBackground(BUS_PVW, 1);
+    }
+}
+
+enum : uint32_t { RETAKE_DELAY_MS = 50 };
+
+/* The re-takes after the input command's option byte. */
+void retakePulses() {
+    if (previewMode()) {
+        Live_QuickTake(TAKE_APPLY);
+        Live_QuickTake(TAKE_AUTO);
+        Sys_DelayMs(RETAKE_DELAY_MS);
+    }
+    Live_QuickTake(TAKE_APPLY);
+    Live_QuickTake(TAKE_AUTO);
+}
+
+void Live_SetInputOptionByte(uint8_t v) {
+    GetUserSetting()->inputOption = v;
+    Timer_Start(retakePulses, RETAKE_DELAY_MS);
+}
+
+uint8_t Live_GetInputOptionByte() {
+    return GetUserSetting()->inputOption;
 }

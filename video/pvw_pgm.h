@@ -1,8 +1,9 @@
 /*
  * The other ways the preview reaches the FPGA besides a take: applying the
  * preview bus without a transition, selecting a window's source on either
- * bus, and the programme-safe pictures a host can force onto programme.
- * Main thread only.
+ * bus, the programme-safe pictures a host can force onto programme, the
+ * switch between preview mode and direct mode, and the re-takes after the
+ * input command's option byte. Main thread only.
  */
 #pragma once
 
@@ -28,3 +29,16 @@ enum : uint8_t {
     SAFE_PATTERN = 4,    /* the test pattern */
 };
 void setPgmSafeSignal(uint8_t type, uint8_t port);
+
+/* 1 preview mode (a take exchanges the buses), 0 direct mode (the preview
+ * is taken as it changes). Switching applies the preview, and in direct
+ * mode takes it. */
+uint8_t Live_GetPreviewMode();
+void Live_SetPreviewMode(uint8_t v);
+
+/* Stores the byte; 50 ms later the preview is applied and taken again
+ * (twice in preview mode, 50 ms apart). */
+void Live_SetInputOptionByte(uint8_t v);
+uint8_t Live_GetInputOptionByte();
+/* The timer of those re-takes. */
+void retakePulses();

@@ -70,6 +70,15 @@ WipeTravel getWipeTravel(uint8_t code, uint32_t W, uint32_t H) {
     }
 }
 
+WipeTravel getTbarTravel(uint8_t code, uint32_t W, uint32_t H) {
+    if (code == 13) return WipeTravel{W, H};
+    if (code == 15) {
+        WipeTravel t = getWipeTravel(code, W, H);
+        return WipeTravel{t.horizontal + 10, t.vertical + 10};
+    }
+    return getWipeTravel(code, W, H);
+}
+
 void SetupEffectSwitchMode(uint8_t code) {
     printf("SetupEffectSwitchMode=%d\r\n", code);
     UserSetting *u = GetUserSetting();
@@ -97,12 +106,25 @@ void setMixStep() {
     FPGA_SetMixStep(clampStep(1228800u / R / T));
 }
 
-void setWipeSteps() {
-    uint64_t frames = uint64_t(transitionTime()) * outputRate() / 1000;
+/* Steps that cover `distance` / 1024 of the stored effect's travel in
+ * `ms`. */
+static void writeWipeSteps(uint32_t ms, uint32_t distance) {
+    uint64_t frames = uint64_t(ms) * outputRate() / 1000;
     if (frames < 1) frames = 1;
     WipeTravel t = getWipeTravel(GetUserSetting()->effectMode, GetOutputWidth(), GetOutputHeight());
-    FPGA_SetWipeStepH(clampStep(uint32_t((t.horizontal + frames - 1) / frames)));
-    FPGA_SetWipeStepV(clampStep(uint32_t((t.vertical + frames - 1) / frames)));
+    uint64_t h = uint64_t(distance) * t.horizontal / 1024,
+             v = uint64_t(distance) * t.vertical / 1024;
+    FPGA_SetWipeStepH(clampStep(uint32_t((h + frames - 1) / frames)));
+    FPGA_SetWipeStepV(clampStep(uint32_t((v + frames - 1) / frames)));
+}
+
+void setWipeSteps() {
+    writeWipeSteps(transitionTime(), 1024);
+}
+
+/* A T-bar ramp lasts at least 200 ms. */
+void setTbarWipeSteps(uint32_t distance) {
+    writeWipeSteps(200, distance);
 }
 
 void setEffectWindow() {

@@ -26,6 +26,9 @@ struct WipeTravel {
     uint32_t horizontal, vertical;
 };
 WipeTravel getWipeTravel(uint8_t code, uint32_t W, uint32_t H);
+/* The same for a T-bar position: code 13 travels W by H, code 15 the
+ * radius plus 10. */
+WipeTravel getTbarTravel(uint8_t code, uint32_t W, uint32_t H);
 
 /* Loads an effect into the FPGA. A dip is run by the FPGA as a mix with
  * the dip colour set; which of the two is decided by the stored effectMode. */
@@ -35,6 +38,9 @@ void setMixStep();
 /* Registers 19 and 20 from the transition time, the frame rate and the
  * travel of the stored effect. */
 void setWipeSteps();
+/* Registers 19 and 20 for a T-bar ramp over `distance` positions (of
+ * 1024) in the shortest ramp time. */
+void setTbarWipeSteps(uint32_t distance);
 /* The whole output as transition window. */
 void setEffectWindow();
 /* The stored effect and its rates; a transition of 9 ms or less is a mix. */

@@ -16,6 +16,7 @@
 #include "video/layers.h"
 #include "video/layout.h"
 #include "video/media.h"
+#include "video/pip_mode.h"
 
 #include <cstdio>
 
@@ -220,7 +221,7 @@ uint8_t Live_PickShownWindow(uint8_t preferred) {
 }
 
 uint8_t Live_IsLayerSelected(uint8_t id) {
-    return GetViewSetting()->selectedLayer == id ? 1 : 0;
+    return Live_GetSelectedLayer() == id ? 1 : 0;
 }
 
 uint8_t Live_GetPgmLayerSelected(uint8_t) {

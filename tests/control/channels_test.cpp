@@ -228,7 +228,11 @@ TEST_F(ChannelsTest, BytesThatDoNotFitTheRingAreDroppedOneLineEach) {
     Deliver(peer, big);
     Deliver(peer, std::string(100, 'y'));
     EXPECT_EQ(Control_GetChannelInfo(0).pending, 4095u);
-    EXPECT_EQ(CountOf(Output(), "IsrReceiveBuffer error: type=0x0, port=0x100007f\n"), 5u);
+    std::string out = Output();
+    EXPECT_EQ(CountOf(out, "IsrReceiveBuffer error: type=0x0, port=0x100007f\n"), 5u);
+    /* The ring's own line first, for each byte it refused. */
+    EXPECT_EQ(CountOf(out, "pipe_write error "), 5u);
+    EXPECT_LT(out.find("pipe_write error"), out.find("IsrReceiveBuffer error"));
     Poll();
     EXPECT_EQ(Control_GetChannelInfo(0).pending, 0u);
     Deliver(peer, Request(0, 1, 0x68, 1));

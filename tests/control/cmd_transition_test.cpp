@@ -1,16 +1,20 @@
 /*
- * Commands 120 and 118: takes answered after the transition, the effect,
- * time, dip colour and soft border settings, the effect keys with their
- * refusals, the short-way settings and the safe programme picture.
+ * Commands 120 and 118: takes answered after the transition, the T-bar
+ * with the serial line's key inhibit, fade to black, the preview-mode
+ * switch, the effect, time, dip colour and soft border settings, the
+ * effect keys with their refusals, the short-way settings, the output
+ * sources and the safe programme picture.
  */
 #include "tests/control/command_fixture.h"
 
+#include "control/panel_input.h"
 #include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "sim/fpga_model.h"
 #include "video/layout.h"
+#include "video/tbar.h"
 
 #include <cstring>
 
@@ -173,4 +177,125 @@ TEST_F(TransitionCommandTest, MiscSettings) {
     EXPECT_EQ(U()->pgmLayer[0].source, 3);
     EXPECT_EQ(U()->pgmMix.pipMode, PIP_A_ONLY);
     EXPECT_NE(Output().find("setPgmSafeSignal type =9,port=3"), std::string::npos);
+}
+
+TEST_F(TransitionCommandTest, TbarGrabPositionsAndRelease) {
+    GetViewSetting()->pvwLayer[0].source = 2;
+    U()->pgmLayer[0].source = 3;
+    EXPECT_EQ(Ask(Request(0, 1, kSwitch, 0, 0, 2, 9)), Answers{Answer(0, 1, kSwitch, 0, 0, 2, 0)})
+        << "T-bar mode entered";
+    EXPECT_EQ(Live_IsManualTakeActive(), 1);
+    /* A position is b4 + 256 x b5; the answer is the target. */
+    EXPECT_EQ(Ask(Request(0, 2, kSwitch, 8, 0x00, 0x04, 9)),
+              Answers{Answer(0, 2, kSwitch, 8, 0x00, 0x04, 0)});
+    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 40, 0xFF, 0x0F, 9)),
+              Answers{Answer(0, 3, kSwitch, 40, 0x00, 0x04, 0)})
+        << "clamped to 1024";
+    EXPECT_EQ(Ask(Request(0, 4, kSwitch, 9, 7, 7, 7)), Answers{Answer(0, 4, kSwitch, 9, 0, 4, 0)});
+    for (int i = 0; i < 120; i++) {
+        Live_UpdateManualAlpha();
+        Sys_DelayMs(5);
+    }
+    /* Any b5 from 3 to 254 releases the bar; the answer says 255. */
+    EXPECT_EQ(Ask(Request(0, 5, kSwitch, 32, 0, 77, 9)),
+              Answers{Answer(0, 5, kSwitch, 32, 0, 77, 255)});
+    EXPECT_EQ(Live_IsManualTakeActive(), 0);
+    EXPECT_EQ(GetViewSetting()->pvwLayer[0].source, 3) << "the buses are exchanged";
+    EXPECT_NE(NewOutput().find("exit tbar finished"), std::string::npos);
+
+    /* Outside preview mode the grab is refused. */
+    U()->previewMode = 0;
+    EXPECT_EQ(Ask(Request(0, 6, kSwitch, 0, 0, 2, 9)),
+              Answers{Answer(0, 6, kSwitch, 0, 0, 2, 255)});
+    EXPECT_EQ(Live_IsManualTakeActive(), 0);
+}
+
+TEST_F(TransitionCommandTest, TbarRequestsOnTheSerialLineFollowTheKeyInhibit) {
+    struct Case {
+        const char *what;
+        bool serial, inhibit;
+        uint8_t active;
+    } cases[] = {
+        {"serial", true, false, 1},
+        {"serial, keys inhibited", true, true, 0},
+        {"UDP, keys inhibited", false, true, 1},
+    };
+    uint8_t seq = 0;
+    for (const Case &c : cases) {
+        Panel_SetKeyInhibit(c.inhibit ? 1 : 0);
+        std::string grab = Request(0, ++seq, kSwitch, 0, 0, 2, 0);
+        if (c.serial) {
+            DeliverSerial(grab);
+            Poll();
+        } else {
+            EXPECT_EQ(Ask(grab), Answers{Answer(0, seq, kSwitch, 0, 0, 2, 0)}) << c.what;
+        }
+        EXPECT_EQ(Live_IsManualTakeActive(), c.active) << c.what;
+        /* A release on the serial line is ignored the same way. */
+        DeliverSerial(Request(0, ++seq, kSwitch, 0, 0, 3, 0));
+        Poll();
+        EXPECT_EQ(Live_IsManualTakeActive(), c.inhibit ? c.active : 0) << c.what;
+        Panel_SetKeyInhibit(0);
+        Ask(Request(0, ++seq, kSwitch, 0, 0, 3, 0));
+        EXPECT_EQ(Live_IsManualTakeActive(), 0) << c.what;
+    }
+}
+
+TEST_F(TransitionCommandTest, FadeToBlackIsAcknowledgedFirstThenRamps) {
+    EXPECT_EQ(Ask(Request(0, 1, kSwitch, 16, 0, 1, 9)),
+              Answers{Answer(0, 1, kSwitch, 16, 0, 1, 9)});
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL), 256u);
+    EXPECT_EQ(Ask(Request(0, 2, kSwitch, 17, 0, 5, 6)),
+              Answers{Answer(0, 2, kSwitch, 17, 1, 5, 6)});
+    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 17, 1, 5, 6)),
+              Answers{Answer(0, 3, kSwitch, 17, 0, 5, 6)});
+    EXPECT_EQ(Ask(Request(0, 4, kSwitch, 17, 200, 5, 6)),
+              Answers{Answer(0, 4, kSwitch, 17, 0, 5, 6)})
+        << "an output that does not fade reads 0";
+    EXPECT_EQ(Ask(Request(0, 5, kSwitch, 16, 0, 0, 9)),
+              Answers{Answer(0, 5, kSwitch, 16, 0, 0, 9)});
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL), 0u);
+}
+
+TEST_F(TransitionCommandTest, PreviewModeSwitchAppliesAndInDirectModeTakes) {
+    NewOutput();
+    EXPECT_EQ(Ask(Request(0, 1, kSwitch, 18, 0, 7, 8)),
+              Answers{Answer(0, 1, kSwitch, 18, 0, 7, 8)});
+    EXPECT_EQ(U()->previewMode, 0);
+    EXPECT_EQ(CountOf(NewOutput(), ">>TakePreviewToProgram>>"), 1u);
+    EXPECT_EQ(Ask(Request(0, 2, kSwitch, 19, 9, 7, 8)),
+              Answers{Answer(0, 2, kSwitch, 19, 0, 7, 8)});
+    EXPECT_EQ(Ask(Request(0, 3, kSwitch, 18, 1, 0, 0)),
+              Answers{Answer(0, 3, kSwitch, 18, 1, 0, 0)});
+    EXPECT_EQ(CountOf(NewOutput(), ">>TakePreviewToProgram>>"), 0u);
+}
+
+TEST_F(TransitionCommandTest, OutputSourcesQuadViewAndBit24) {
+    struct Case {
+        const char *what;
+        std::string request, answer;
+    } cases[] = {
+        {"output 1 on input 2", Request(0, 1, kMisc, 34, 1, 4, 9),
+         Answer(0, 1, kMisc, 34, 1, 4, 0)},
+        {"output 0 mode 9 is 1", Request(0, 2, kMisc, 34, 0, 9, 9),
+         Answer(0, 2, kMisc, 34, 0, 1, 0)},
+        {"output 2 keeps its stored byte", Request(0, 3, kMisc, 34, 2, 2, 9),
+         Answer(0, 3, kMisc, 34, 2, 1, 0)},
+        {"output 7: nothing, b5 as sent", Request(0, 4, kMisc, 34, 7, 3, 9),
+         Answer(0, 4, kMisc, 34, 7, 3, 0)},
+        {"read output 1", Request(0, 5, kMisc, 35, 1, 0, 9), Answer(0, 5, kMisc, 35, 1, 4, 0)},
+        {"read output 3", Request(0, 6, kMisc, 35, 3, 8, 9), Answer(0, 6, kMisc, 35, 3, 0, 0)},
+        {"bit 24 on", Request(0, 7, kMisc, 36, 0, 1, 9), Answer(0, 7, kMisc, 36, 0, 1, 0)},
+        {"bit 24 read", Request(0, 8, kMisc, 37, 0, 0, 9), Answer(0, 8, kMisc, 37, 0, 1, 0)},
+        {"quad view on", Request(0, 9, kMisc, 38, 0, 1, 9), Answer(0, 9, kMisc, 38, 0, 1, 0)},
+        {"quad view read", Request(0, 10, kMisc, 39, 0, 0, 9), Answer(0, 10, kMisc, 39, 0, 1, 0)},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Ask(c.request), Answers{c.answer}) << c.what;
+    uint32_t routing = fpga_model_peek(FPGA_REG_OUT_ROUTING);
+    EXPECT_EQ(routing & 3, 1u) << "output 0 shows the programme";
+    EXPECT_EQ((routing >> 4) & 3, 2u) << "output 2's field";
+    EXPECT_NE(routing & 1u << 16, 0u) << "output 1's direct path";
+    EXPECT_EQ((fpga_model_peek(FPGA_REG_CROSSPOINT) >> 16) & 15, 1u);
+    EXPECT_NE(routing & (1u << 8 | 1u << 24), 0u);
+    EXPECT_EQ(GetViewSetting()->pvwLayer[0].posY, 540) << "the quad layout";
 }

@@ -180,3 +180,33 @@ TEST_F(WindowCommandTest, WindowsAboveOneAndUnassignedSubsAreRefused) {
     for (uint8_t sub : {34, 35, 53, 63, 70, 79, 88, 255}) EXPECT_TRUE(refused(sub, 0)) << int(sub);
     EXPECT_EQ(memcmp(&before, GetViewSetting(), sizeof before), 0);
 }
+
+TEST_F(WindowCommandTest, SelectedLayerAndPipMode) {
+    EXPECT_EQ(Ask(Request(0, 1, kCmd, 26, 1, 4, 9)), Answers{Answer(0, 1, kCmd, 26, 1, 4, 0)});
+    EXPECT_EQ(GetViewSetting()->selectedLayer, 4);
+    EXPECT_EQ(Ask(Request(0, 2, kCmd, 27, 0, 0, 9)), Answers{Answer(0, 2, kCmd, 27, 0, 4, 0)});
+
+    NewOutput();
+    EXPECT_EQ(Ask(Request(0, 3, kCmd, 30, 0, 17, 9)), Answers{Answer(0, 3, kCmd, 30, 0, 17, 9)});
+    std::string out = NewOutput();
+    EXPECT_NE(out.find("----WrLayerSetting----call Live_SetPipMode\r\n"), std::string::npos);
+    EXPECT_NE(out.find("-----finish Live_SetPipMode =0x11\r\n"), std::string::npos);
+    EXPECT_EQ(Pvw(0)->on, 0);
+    EXPECT_EQ(Pvw(1)->on, 1);
+    EXPECT_EQ(Ask(Request(0, 4, kCmd, 31, 1, 0, 6)), Answers{Answer(0, 4, kCmd, 31, 1, 17, 6)});
+
+    /* Presets 0-9 and the codes 16-19 are PIP modes; other codes are
+     * refused and change nothing. */
+    uint8_t seq = 4;
+    for (uint8_t code : {0, 9, 16, 19}) {
+        seq++;
+        EXPECT_EQ(AskOne(Request(0, seq, kCmd, 30, 0, code, 0)),
+                  Answer(0, seq, kCmd, 30, 0, code, 0))
+            << int(code);
+    }
+    for (uint8_t code : {10, 15, 20, 200, 255}) {
+        seq++;
+        EXPECT_EQ(AskOne(Request(0, seq, kCmd, 30, 0, code, 0)), Nak(0, seq, kCmd)) << int(code);
+        EXPECT_EQ(GetViewSetting()->pvwMix.pipMode, PIP_NONE) << int(code);
+    }
+}

@@ -1,8 +1,7 @@
 /*
- * Key actions and take frames, seen by their effects: the takes in
- * mixcore's log, the notifications the loopback listeners hear, the tile
- * borders in the FPGA; the PIP entry, which is not built yet, is a
- * stand-in that records each request.
+ * Key actions and take frames, seen by their effects: the takes and PIP
+ * requests in mixcore's log, the notifications the loopback listeners
+ * hear, the tile borders and the layer registers in the FPGA.
  */
 #include "audio/audio.h"
 #include "control/panel_actions.h"
@@ -13,12 +12,14 @@
 #include "core/settings.h"
 #include "core/sys.h"
 #include "sim/fpga_model.h"
+#include "sim/sim.h"
 #include "tests/control/panel_line.h"
 #include "tests/e2e/frames.h"
 #include "tests/support/listeners.h"
 #include "tests/support/take_log.h"
+#include "video/fade_to_black.h"
 #include "video/layout.h"
-#include "video/pip_mode.h"
+#include "video/tbar.h"
 #include "video/windows.h"
 
 #include <string>
@@ -42,11 +43,6 @@ void collectNotices() {
     for (const std::string &frame : b) g_calls.push_back(NoticeText(3, frame));
 }
 
-void recSetPipMode(uint8_t code) {
-    collectNotices(); /* in the order they came */
-    g_calls.push_back(call("pip", {code}));
-}
-
 /* Takes as the log shows them: the factory transition time, a cut, a quick
  * take. */
 const std::string kTake = "take 1000", kCut = "take 1", kQuickTake = "take 5";
@@ -61,9 +57,9 @@ class PanelActionsTest : public PanelTest {
         listeners_.Open();
         if (HasFatalFailure()) return;
         g_listeners = &listeners_;
-        Live_SetPipModeEntry(recSetPipMode);
         g_calls.clear();
         Takes();
+        Pips();
         Borders();
     }
     void TearDown() override {
@@ -71,7 +67,7 @@ class PanelActionsTest : public PanelTest {
         listeners_.Close();
         PanelTest::TearDown();
     }
-    /* PIP-entry requests and notifications since the last look. */
+    /* Notifications since the last look. */
     std::vector<std::string> Calls() {
         collectNotices();
         std::vector<std::string> c;
@@ -80,6 +76,15 @@ class PanelActionsTest : public PanelTest {
     }
     /* Takes and applies since the last look. */
     std::vector<std::string> Takes() { return NewTakeEvents(Output(), &seenLog_); }
+    /* PIP modes asked of Live_SetPipMode since the last look, as "pip n". */
+    std::vector<std::string> Pips() {
+        std::string log = Output();
+        V out;
+        for (int code : PipModeRequests(log.substr(std::min(seenPipLog_, log.size()))))
+            out.push_back(call("pip", {code}));
+        seenPipLog_ = log.size();
+        return out;
+    }
     /* Whether the multiview tiles' borders were drawn since the last look. */
     bool Borders() {
         bool drawn = false;
@@ -97,6 +102,7 @@ class PanelActionsTest : public PanelTest {
 
     LoopbackListeners listeners_;
     size_t seenLog_ = 0;
+    size_t seenPipLog_ = 0;
     uint64_t seenWrites_ = 0;
 };
 
@@ -113,6 +119,7 @@ TEST_F(PanelActionsTest, TakeFramesRunTakes) {
         Frame(c.body);
         EXPECT_EQ(Takes(), c.takes) << c.body[3] << "/" << c.body[4] << "/" << c.body[5];
         EXPECT_EQ(Calls(), V()) << c.body[3] << "/" << c.body[4] << "/" << c.body[5];
+        EXPECT_EQ(Pips(), V()) << c.body[3] << "/" << c.body[4] << "/" << c.body[5];
     }
 }
 
@@ -144,10 +151,15 @@ TEST_F(PanelActionsTest, LayerKeysSetThePreviewPipMode) {
         view->pvwMix.pipMode = c.pip;
         view->selectedLayer = c.sel;
         Panel_DispatchKey(c.key);
-        V effects = Calls();
-        if (Borders()) effects.push_back("borders");
+        V effects = Pips();
+        /* A PIP change redraws the borders as it applies the preview. */
+        if (Borders() && effects.empty()) effects.push_back("borders");
         EXPECT_EQ(effects, c.calls) << int(c.pip) << "/" << int(c.sel) << "/" << c.key;
         EXPECT_EQ(view->selectedLayer, c.sel_after) << int(c.pip) << "/" << c.key;
+        if (effects[0] != "borders") {
+            EXPECT_EQ(call("pip", {view->pvwMix.pipMode}), effects[0]) << "the preview took it";
+        }
+        EXPECT_EQ(Calls(), V());
     }
 }
 
@@ -155,12 +167,17 @@ TEST_F(PanelActionsTest, PipKeysSelectWindowBOverAMediaPlane) {
     ViewSetting *view = GetViewSetting();
     view->selectedLayer = 3;
     Panel_DispatchKey(75);
-    EXPECT_EQ(Calls(), V({"pip 1", "notify 3 117 27 0 1 0"})) << "the selection is reported";
+    EXPECT_EQ(Pips(), V({"pip 1"}));
+    EXPECT_EQ(Calls(), V({"notify 3 117 27 0 1 0"})) << "the selection is reported";
     EXPECT_EQ(view->selectedLayer, 1);
+    EXPECT_EQ(view->pvwMix.pipMode, 1);
     view->selectedLayer = 0;
     Panel_DispatchKey(81);
+    EXPECT_EQ(view->pvwMix.pipMode, 6);
     Panel_DispatchKey(79);
-    EXPECT_EQ(Calls(), V({"pip 6", "notify 3 117 27 0 0 0", "pip 5", "notify 3 117 27 0 0 0"}));
+    EXPECT_EQ(view->pvwMix.pipMode, 5);
+    EXPECT_EQ(Pips(), V({"pip 6", "pip 5"}));
+    EXPECT_EQ(Calls(), V({"notify 3 117 27 0 0 0", "notify 3 117 27 0 0 0"}));
 }
 
 TEST_F(PanelActionsTest, PreviewSourceKeyWithNothingShownBringsWindowAUp) {
@@ -168,13 +185,15 @@ TEST_F(PanelActionsTest, PreviewSourceKeyWithNothingShownBringsWindowAUp) {
     view->pvwMix.pipMode = PIP_NONE;
     Panel_DispatchKey(107);
     EXPECT_EQ(view->pvwLayer[0].source, 2);
-    EXPECT_EQ(Calls(), V({"pip 16"}));
+    EXPECT_EQ(Pips(), V({"pip 16"}));
+    EXPECT_EQ(view->pvwMix.pipMode, PIP_A_ONLY);
 }
 
 TEST_F(PanelActionsTest, KeysWithoutAnActionDoNothing) {
     for (LogicalKey key : {0u, 6u, 19u, 60u, 123u, 124u, 160u, 200u, 255u, 1000u}) {
         Panel_DispatchKey(key);
         EXPECT_EQ(Calls(), V()) << key;
+        EXPECT_EQ(Pips(), V()) << key;
         EXPECT_EQ(Takes(), V()) << key;
         EXPECT_FALSE(Borders()) << key;
     }
@@ -266,4 +285,86 @@ TEST_F(PanelActionsTest, SourceKeysPickTheirWindow) {
         EXPECT_EQ(u->pgmMix.pipMode, c.pip_after) << int(c.pip);
         EXPECT_EQ(u->pgmSelectedLayer, c.sel_after) << int(c.pip);
     }
+}
+
+TEST_F(PanelActionsTest, MediaKeysSwitchTheirPlaneAndTheSelection) {
+    /* A background and a logo picture to show. */
+    std::string picture(16, 'h');
+    picture += std::string("\x02\x00\x01\x00", 4) + std::string(6, '\0');
+    ASSERT_TRUE(sim_file_write("/usr/sddata/Background/BKG_001.bin", picture));
+    ASSERT_TRUE(sim_file_write("/usr/sddata/LOGO/LOGO_001.bin", picture));
+    ViewSetting *view = GetViewSetting();
+    UserSetting *u = GetUserSetting();
+    view->pvwMix.pipMode = PIP_B_ONLY;
+    view->selectedLayer = 1;
+    struct Case {
+        const char *what;
+        LogicalKey key;
+        uint8_t on, selected;
+    } cases[] = {
+        {"preview background off: on and selected", 110, 1, 2},
+        {"selected: off, a shown window selected", 110, 0, 1},
+        {"programme logo off: on and selected", 101, 1, 9},
+        {"preview background on, not selected: selected", 110, 1, 2},
+        {"programme logo on, not selected: selected", 101, 1, 9},
+        {"selected: off", 101, 0, 1},
+    };
+    for (const Case &c : cases) {
+        Panel_DispatchKey(c.key);
+        const MediaPlaneSetting &plane =
+            c.key == 110 ? view->pvwMix.plane[PLANE_BACKGROUND] : u->pgmMix.plane[PLANE_LOGO];
+        EXPECT_EQ(plane.on, c.on) << c.what;
+        EXPECT_EQ(view->selectedLayer, c.selected) << c.what;
+        char notice[40];
+        snprintf(notice, sizeof notice, "notify 3 117 27 0 %d 0", c.selected);
+        EXPECT_EQ(Calls(), V({notice})) << c.what;
+    }
+    /* In direct mode a programme key sets the preview's plane, which takes the
+     * programme along. */
+    u->previewMode = 0;
+    Panel_DispatchKey(102);
+    EXPECT_EQ(view->pvwMix.plane[PLANE_STILL].on, 0) << "no still file: the plane stays off";
+    Panel_DispatchKey(100);
+    EXPECT_EQ(view->pvwMix.plane[PLANE_BACKGROUND].on, 1);
+    EXPECT_EQ(u->pgmMix.plane[PLANE_BACKGROUND].on, 1);
+}
+
+TEST_F(PanelActionsTest, TbarFramesRunAManualTransition) {
+    ViewSetting *view = GetViewSetting();
+    view->pvwLayer[0].source = 2;
+    GetUserSetting()->pgmLayer[0].source = 3;
+    Frame({0, 1, 0x78, 0, 0, 2, 0}); /* grabbed */
+    EXPECT_EQ(Live_IsManualTakeActive(), 1);
+    Frame({0, 2, 0x78, 8, 0x00, 0x02, 0}); /* position b4 | b5 << 8 */
+    EXPECT_EQ(Live_GetManualAlpha(), 512);
+    Frame({0, 3, 0x78, 8, 0x00, 0x04, 0});
+    EXPECT_EQ(Live_GetManualAlpha(), 1024);
+    Turns(120);
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_MANUAL_MIX), 1024u) << "the main loop ran the ramp";
+    Frame({0, 4, 0x78, 0, 0, 255, 0}); /* nothing */
+    EXPECT_EQ(Live_IsManualTakeActive(), 1);
+    Frame({0, 5, 0x78, 0, 0, 9, 0}); /* released */
+    EXPECT_EQ(Live_IsManualTakeActive(), 0);
+    EXPECT_EQ(view->pvwLayer[0].source, 3);
+    EXPECT_EQ(Takes(), V()) << "no take: the T-bar did the transition";
+}
+
+TEST_F(PanelActionsTest, ChromaAndFadeKeysToggle) {
+    GetUserSetting()->firstChromaAfterReset = 0;
+    ViewSetting *view = GetViewSetting();
+    view->pvwMix.pipMode = PIP_A_ONLY;
+    Panel_DispatchKey(82);
+    EXPECT_EQ(view->pvwMix.chromaOn, 1);
+    EXPECT_EQ(Pips(), V({"pip 18"}));
+    Panel_DispatchKey(82);
+    EXPECT_EQ(view->pvwMix.chromaOn, 0);
+    EXPECT_EQ(Pips(), V({"pip 16"}));
+
+    Panel_DispatchKey(103);
+    EXPECT_EQ(Live_GetFadeToBlack(1), 1);
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL + 1), 256u);
+    Panel_DispatchKey(103);
+    EXPECT_EQ(Live_GetFadeToBlack(1), 0);
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL + 1), 0u);
+    EXPECT_EQ(Live_GetFadeToBlack(0), 0) << "the key fades output 1";
 }

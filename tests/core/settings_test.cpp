@@ -3,11 +3,13 @@
  * marker checks, defaults and write-back rules, the save and backup rules,
  * the accessors, the service test file and the factory reset.
  */
+#include "core/fpga.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/user_defaults.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
+#include "video/factory_reset.h"
 
 #include <cstring>
 #include <string>
@@ -288,6 +290,7 @@ TEST_F(SettingsTest, FactoryResetRestoresDefaultsAndKeepsWhatItShould) {
     ASSERT_TRUE(sim_file_write("/usr/sddata/view35.sav", std::string(816, 'v')));
     GetKeyLedSetting()->tailMarker = 0;
 
+    FPGA_Init(); /* the output format is selected again */
     Sys_FactoryReset();
     EXPECT_EQ(Sys_IsFactoryResetDone(), 1);
     EXPECT_EQ(us->fanFixedPercent, 40);

@@ -9,6 +9,8 @@
 #include "core/sys_time.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/take_log.h"
+#include "video/factory_reset.h"
 
 class SysTest : public SimTest {
   protected:
@@ -105,6 +107,13 @@ TEST_F(SysTest, IdleUserClearsTheBusyFlag) {
 
 TEST_F(SysTest, FactoryResetFlagIsSetOnce) {
     EXPECT_EQ(Sys_IsFactoryResetDone(), 0);
+    FPGA_Init();
     Sys_FactoryReset();
     EXPECT_EQ(Sys_IsFactoryResetDone(), 1);
+    /* The output format is selected again: applies and takes at its timing. */
+    std::vector<std::string> events = TakeEvents(Output());
+    std::vector<std::string> selection = {"apply", "take 5", "apply", "take 5", "apply"};
+    ASSERT_GE(events.size(), selection.size());
+    EXPECT_EQ(std::vector<std::string>(events.end() - 5, events.end()), selection);
+    EXPECT_NE(Output().find("out_format.sav"), std::string::npos);
 }

@@ -9,8 +9,10 @@
 
 #include "tests/e2e/harness.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 class E2ETest : public ::testing::Test {
   protected:
@@ -68,4 +70,38 @@ class E2ETest : public ::testing::Test {
     SimOptions options_;
     SimProcess sim_;
     std::unique_ptr<UdpPeer> listener1001_, listener1002_;
+};
+
+/* A test that talks to mixcore as one UDP peer, from quiet listeners on
+ * (the power-on notifications taken off first). */
+class PeerE2ETest : public E2ETest {
+  protected:
+    void SetUp() override {
+        E2ETest::SetUp();
+        if (HasFatalFailure()) return;
+        WaitStartupNotices();
+        peer_ = std::make_unique<UdpPeer>();
+        ASSERT_TRUE(peer_->ok());
+    }
+    /* Sends a request and waits for its answer; the listeners' copies are
+     * drained. */
+    std::string AskAndWait(const std::string &request, int timeout_ms = 3000) {
+        EXPECT_TRUE(Peer().Send(request));
+        std::string a = Peer().Recv(timeout_ms);
+        L1001().Drain(20);
+        L1002().Drain(20);
+        return a;
+    }
+    /* An FPGA register as the world socket reads it; 0xFFFFFFFF when the
+     * read failed. */
+    uint32_t FpgaReg(unsigned addr) {
+        char line[32];
+        snprintf(line, sizeof line, "fpga rd 0x%x", addr);
+        std::string out = sim_.World(line);
+        size_t at = out.find("value=");
+        return at == std::string::npos ? 0xFFFFFFFFu
+                                       : uint32_t(std::stoul(out.substr(at + 6, 10), nullptr, 16));
+    }
+    UdpPeer &Peer() { return *peer_; }
+    std::unique_ptr<UdpPeer> peer_;
 };

@@ -3,6 +3,8 @@
  * version line, and the reset pulse as the FPGA saw it, read back through
  * the world socket. The process runs in its own network namespace.
  */
+#include "tests/e2e/harness.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -108,24 +110,6 @@ class SimProcess {
     std::string output_;
 };
 
-struct LogWrite {
-    unsigned long tick;
-    unsigned addr, value;
-};
-
-std::vector<LogWrite> WritesOf(const std::string &log) {
-    std::vector<LogWrite> w;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned long seq, tick;
-        unsigned a, v;
-        if (sscanf(line.c_str(), "entry=%lu %lu fpga wr 0x%x 0x%x", &seq, &tick, &a, &v) == 4)
-            w.push_back({tick, a, v});
-    }
-    return w;
-}
-
 TEST(FpgaStartUp, VersionLineAndResetPulseFirst) {
     const char *tmp = getenv("TMPDIR");
     SimProcess sim(std::string(tmp ? tmp : "/tmp") + "/mixcore-e2e-fpga-" +
@@ -133,7 +117,7 @@ TEST(FpgaStartUp, VersionLineAndResetPulseFirst) {
     ASSERT_TRUE(sim.WaitForOutput("200T SPI 259 V1.03\r\n", 10000)) << sim.Output();
     ASSERT_TRUE(sim.WaitForOutput("Power ON", 10000)) << sim.Output();
     std::string log = sim.World("fpga log");
-    std::vector<LogWrite> w = WritesOf(log);
+    std::vector<FpgaLogWrite> w = FpgaWritesOf(log);
     ASSERT_GE(w.size(), 2u) << log;
     EXPECT_EQ(w[0].addr, 0x002u) << log;
     EXPECT_EQ(w[0].value, 1u) << log;

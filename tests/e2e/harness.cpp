@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
+#include <sstream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -222,6 +223,19 @@ void SimProcess::Stop() {
         nftw(dir_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
     dir_.clear();
+}
+
+std::vector<FpgaLogWrite> FpgaWritesOf(const std::string &fpgaLog) {
+    std::vector<FpgaLogWrite> w;
+    std::istringstream in(fpgaLog);
+    std::string line;
+    while (std::getline(in, line)) {
+        FpgaLogWrite x;
+        if (sscanf(line.c_str(), "entry=%lu %lu fpga wr 0x%x 0x%x", &x.seq, &x.tick, &x.addr,
+                   &x.value) == 4)
+            w.push_back(x);
+    }
+    return w;
 }
 
 std::string ReadWholeFile(const std::string &path) {

@@ -103,6 +103,14 @@ class SimProcess {
  * benchmarks' set-up). False with the reason in *why on failure. */
 bool StartInFreshNetwork(SimProcess *sim, std::string *why);
 
+/* The register writes in the FPGA model's log as the world's "fpga log"
+ * lists them: "entry=<seq> <tick> fpga wr 0x<addr> 0x<value>". */
+struct FpgaLogWrite {
+    unsigned long seq, tick;
+    unsigned addr, value;
+};
+std::vector<FpgaLogWrite> FpgaWritesOf(const std::string &fpgaLog);
+
 /* A whole file ("" when it cannot be read). */
 std::string ReadWholeFile(const std::string &path);
 

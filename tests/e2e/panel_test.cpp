@@ -55,6 +55,9 @@ TEST_F(PanelE2E, KeyPressAndReleaseActOnceAndAreReported) {
     EXPECT_TRUE(sim_.WaitLog(",pip_mode=", 2000, from)) << "the layer key acted";
     EXPECT_TRUE(sim_.WaitLog("key_value =83_0x53,key_state=2", 100, from));
     EXPECT_EQ(sim_.LogCount("shortpress="), 1u);
+    /* The key changed the PIP mode; serial bytes that come while the
+     * preview is applied are dropped, so the next key waits for it. */
+    EXPECT_TRUE(sim_.WaitLog("-----finish Live_SetPipMode =0x13", 2000, from));
 
     /* A long press acts on nothing at its release. */
     World("key 29 down");

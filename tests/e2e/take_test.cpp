@@ -24,35 +24,7 @@ const char kTimeout3[] = "---------------------------!!!!FPGA take end time out-
 
 } // namespace
 
-class TakeE2E : public E2ETest {
-  protected:
-    /* The peer lives in the test's own network namespace. */
-    void SetUp() override {
-        E2ETest::SetUp();
-        if (HasFatalFailure()) return;
-        WaitStartupNotices();
-        peer_ = std::make_unique<UdpPeer>();
-        ASSERT_TRUE(peer_->ok());
-    }
-    /* Sends a request and waits for its answer; the listeners' copies are
-     * drained. */
-    std::string AskAndWait(const std::string &request, int timeout_ms = 3000) {
-        EXPECT_TRUE(Peer().Send(request));
-        std::string a = Peer().Recv(timeout_ms);
-        L1001().Drain(20);
-        L1002().Drain(20);
-        return a;
-    }
-    /* "value=0x..." of a world register read. */
-    uint32_t FpgaReg(const char *addr) {
-        std::string out = sim_.World(std::string("fpga rd ") + addr);
-        size_t at = out.find("value=");
-        return at == std::string::npos ? 0xFFFFFFFFu
-                                       : uint32_t(std::stoul(out.substr(at + 6, 10), nullptr, 16));
-    }
-    UdpPeer &Peer() { return *peer_; }
-    std::unique_ptr<UdpPeer> peer_;
-};
+class TakeE2E : public PeerE2ETest {};
 
 TEST_F(TakeE2E, ATakeIsAnsweredOnlyOnceTheFpgaHasFinished) {
     /* Factory settings: a 1000 ms mix at 60 Hz, which the model ends after
@@ -60,7 +32,7 @@ TEST_F(TakeE2E, ATakeIsAnsweredOnlyOnceTheFpgaHasFinished) {
     Clock::time_point sent = Clock::now();
     EXPECT_EQ(AskAndWait(Request(0, 1, kSwitch, 0, 0, 0, 9)), Answer(0, 1, kSwitch, 0, 0, 0, 0));
     EXPECT_GE(MsSince(sent), 867);
-    EXPECT_EQ(FpgaReg("0x011") & 1, 1u) << "done";
+    EXPECT_EQ(FpgaReg(0x011) & 1, 1u) << "done";
 
     /* Told to take 1200 ms, the model decides when the answer comes: past
      * the 600 ms sleep, and with no time-out line, so it was the done bit
@@ -81,7 +53,7 @@ TEST_F(TakeE2E, ATransitionThatNeverEndsStillCompletesTheTake) {
     EXPECT_EQ(AskAndWait(Request(0, 1, kWindow, 2, 0, 2, 0)), Answer(0, 1, kWindow, 2, 0, 2, 0));
     EXPECT_EQ(AskAndWait(Request(0, 2, kWindow, 2, 0, 3, 1)), Answer(0, 2, kWindow, 2, 0, 3, 0));
     ASSERT_NE(sim_.World("fpga take never").find("ok"), std::string::npos);
-    uint32_t pingPong = FpgaReg("0x011") & 2;
+    uint32_t pingPong = FpgaReg(0x011) & 2;
 
     size_t mark = sim_.LogSize();
     Clock::time_point sent = Clock::now();
@@ -98,8 +70,8 @@ TEST_F(TakeE2E, ATransitionThatNeverEndsStillCompletesTheTake) {
     EXPECT_LT(t2, t3);
 
     /* Routing and records as if done: the buses are exchanged. */
-    EXPECT_EQ((FpgaReg("0x010") >> 8) & 15, 6u);
-    EXPECT_EQ(FpgaReg("0x011") & 2, pingPong) << "the model never toggled";
+    EXPECT_EQ((FpgaReg(0x010) >> 8) & 15, 6u);
+    EXPECT_EQ(FpgaReg(0x011) & 2, pingPong) << "the model never toggled";
     EXPECT_EQ(AskAndWait(Request(0, 4, kWindow, 3, 0)), Answer(0, 4, kWindow, 3, 0, 3, 0));
 }
 

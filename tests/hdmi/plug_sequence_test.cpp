@@ -6,6 +6,7 @@
  * and an unplug go round again, and a sink plugged on an output runs to
  * Stable with its five synchronised passes and the mute lifted.
  */
+#include "core/settings.h"
 #include "hdmi/av_edid.h"
 #include "hdmi/av_machine.h"
 #include "hdmi/gsv_api.h"
@@ -18,6 +19,12 @@ namespace {
 
 class PlugSequence : public TxChip {
   protected:
+    void SetUp() override {
+        TxChip::SetUp();
+        /* The outputs' factory setting: HDMI. */
+        Output_StoreHdmiMode(0, 1);
+        Output_StoreHdmiMode(1, 1);
+    }
     /* One round of the service: each chip once. */
     static void Round() {
         for (int k = 0; k < 7; k++) GsvService();
@@ -193,6 +200,20 @@ TEST_F(PlugSequence, ASinkRunsToStableAfterFiveSynchronisedPasses) {
     }
     EXPECT_EQ(*tx->PlugTxState, PlugTxStable);
     EXPECT_EQ(tx->Video->AvMute, 0);
+}
+
+TEST_F(PlugSequence, AnOutputSetToDviSendsDviUnmuted) {
+    PixelClock(148.5);
+    Output_StoreHdmiMode(1, 0);
+    World("sink 1 plug");
+    AvPort *tx = Tx(1);
+    size_t from = Output().size();
+    ASSERT_GT(RoundsUntil(tx->PlugTxState, PlugTxStable), 0);
+    EXPECT_EQ(tx->TxStatus->HdmiMode, 0) << "the setting is taken before the first stable pass";
+    EXPECT_EQ(Show(1, "hdmi"), "0");
+    EXPECT_EQ(tx->Video->AvMute, 0);
+    EXPECT_EQ(Output().find("Port 5: AVMUTE", from), std::string::npos)
+        << "a DVI sink is not muted";
 }
 
 TEST_F(PlugSequence, AFourKOutputIsScrambledThroughScdc) {

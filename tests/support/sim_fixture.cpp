@@ -10,12 +10,15 @@
 #include "control/panel_link.h"
 #include "control/update_command.h"
 #include "control/serial_rx.h"
+#include "core/autosave.h"
 #include "core/clock_gen.h"
+#include "core/counter_state.h"
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/flash.h"
 #include "core/fpga.h"
+#include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
@@ -29,7 +32,10 @@
 #include "video/layout.h"
 #include "video/media.h"
 #include "video/output_format.h"
-#include "video/pip_mode.h"
+#include "video/fade_to_black.h"
+#include "video/keys.h"
+#include "video/output_source.h"
+#include "video/tbar.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -64,12 +70,18 @@ void ResetMixcoreState() {
     Format_ResetState();
     FPGA_ResetState();
     GsvResetState();
-    Media_SetPlanes(nullptr);
-    Live_SetPipModeEntry(nullptr);
+    Media_ResetProcessState();
+    Keys_ResetState();
+    Tbar_ResetState();
+    FadeToBlack_ResetState();
+    OutputSource_ResetState();
     Layout_ResetState();
     Control_ResetState();
     Clock_ResetState();
     Fan_ResetState();
+    AutoSave_ResetState();
+    Counter_ResetState();
+    Net_ResetState();
     Output_ResetState();
     Audio_ResetState();
     Panel_ResetState();

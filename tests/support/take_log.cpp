@@ -1,7 +1,8 @@
 /*
  * The take engine's log lines as events; see take_log.h. A take prints
  * ">>TakePreviewToProgram>>", checks the layers and then prints its effect
- * and time; an apply checks the layers on its own.
+ * and time; an apply checks the layers on its own. A PIP request prints
+ * its code in hexadecimal as it starts.
  */
 #include "tests/support/take_log.h"
 
@@ -30,5 +31,13 @@ std::vector<std::string> TakeEvents(const std::string &log) {
 std::vector<std::string> NewTakeEvents(const std::string &log, size_t *seen) {
     std::vector<std::string> out = TakeEvents(log.substr(*seen < log.size() ? *seen : log.size()));
     *seen = log.size();
+    return out;
+}
+
+std::vector<int> PipModeRequests(const std::string &log) {
+    static const std::string kStart = "-----start Live_SetPipMode =0x";
+    std::vector<int> out;
+    for (size_t at = log.find(kStart); at != std::string::npos; at = log.find(kStart, at + 1))
+        out.push_back(int(strtol(log.c_str() + at + kStart.size(), nullptr, 16)));
     return out;
 }

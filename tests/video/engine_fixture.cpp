@@ -10,7 +10,6 @@
 #include "tests/support/take_log.h"
 #include "video/input_detect.h"
 #include "video/media.h"
-#include "video/pip_mode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +54,6 @@ void EngineTest::SetUp() {
     g_doubles = EngineDoubles{};
     AllInputs1080p();
     Media_SetPlanes(&kPlanes);
-    Live_SetPipModeEntry([](uint8_t code) { record("pip %d", code); });
     Mark();
 }
 
@@ -181,6 +179,11 @@ std::vector<std::string> EngineTest::Notices() {
 bool EngineTest::Heard(const std::string &notice) {
     std::vector<std::string> heard = Notices();
     return std::find(heard.begin(), heard.end(), notice) != heard.end();
+}
+
+std::vector<int> EngineTest::PipRequests() {
+    std::string log = Output();
+    return PipModeRequests(log.substr(std::min(markLog_, log.size())));
 }
 
 std::vector<std::string> EngineTest::Takes() {

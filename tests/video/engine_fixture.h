@@ -2,8 +2,10 @@
  * Fixture for the window and layout engine: a fresh board with the FPGA up,
  * factory settings, every input's record holding a scripted size and
  * format, and the two loopback listeners bound. The engine's calls reach
- * their real modules; only the picture planes and the PIP entry, which are
- * not built yet, have stand-ins that record every call as a short text.
+ * their real modules but the picture planes' seven entries of media.h,
+ * whose stand-ins record every call as a short text: the tests watch what
+ * the engine asks of them (tests/video/media_fixture.h puts the planes
+ * back).
  */
 #pragma once
 
@@ -25,7 +27,7 @@ struct InputDouble {
     uint8_t formatClass;
 };
 
-/* The stand-ins of the picture planes and the PIP entry. */
+/* The stand-ins of the picture planes. */
 struct EngineDoubles {
     uint8_t mediaEnabled = 0;
     int16_t mediaX = 0, mediaY = 0;
@@ -73,6 +75,9 @@ class EngineTest : public SimTest {
     /* Takes and applies in mixcore's log since Mark() (tests/support/
      * take_log.h). */
     std::vector<std::string> Takes();
+    /* The PIP codes asked of Live_SetPipMode since Mark(), from mixcore's
+     * log. */
+    std::vector<int> PipRequests();
 
     uint64_t mark_ = 0;
     size_t markLog_ = 0;

@@ -141,8 +141,17 @@ TEST_F(InputServiceTest, TheChipsWaitWhileAFirmwareUpdateRuns) {
     Update_Feed(block, sizeof block);
     std::this_thread::sleep_for(std::chrono::milliseconds(2)); /* a pass under way ends */
     clearMarks();
-    for (int turns = 0; Update_IsBusy() && turns < 20000; turns++) {
-        ASSERT_EQ(marks(), 0) << "no chip service during the update";
+    /* The busy state and the marks are read together under the lock: the
+     * board clock runs on the thread's pauses, so the update can end between
+     * two separate reads and a pass then rightly serves the chips. */
+    for (int turns = 0; turns < 20000; turns++) {
+        Sys_LockDeviceAccess();
+        bool busy = Update_IsBusy();
+        int served = 0;
+        for (uint8_t i = 0; i < 5; i++) served += GsvGetPort(i, 0)->RxStatus->HpdCount > 0;
+        Sys_UnlockDeviceAccess();
+        if (!busy) break;
+        ASSERT_EQ(served, 0) << "no chip service during the update";
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_FALSE(Update_IsBusy());

@@ -6,6 +6,7 @@
  */
 #include "tests/video/engine_fixture.h"
 
+#include "core/fpga_regs.h"
 #include "core/settings.h"
 #include "video/layers.h"
 #include "video/layout.h"
@@ -175,19 +176,23 @@ TEST_F(LayoutTest, PerWindowPresetRectangles) {
 TEST_F(LayoutTest, SideBySideFromAOnlyGoesThroughThePipEntry) {
     GetViewSetting()->pvwMix.pipMode = 16;
     Live_SetLayout(0, 6);
-    EXPECT_EQ((std::vector<std::string>{"pip 18"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<int>{18}), PipRequests());
     EXPECT_EQ((LayoutRect{0, 270, 960, 540}), outputOf(pvw(0)));
     EXPECT_EQ((LayoutRect{960, 270, 960, 540}), outputOf(pvw(1)));
     EXPECT_EQ(1, pvw(0).on);
     EXPECT_EQ(1, pvw(1).on);
-    EXPECT_TRUE(Writes().empty()) << "the PIP entry applies the preview";
+    EXPECT_EQ(PIP_BOTH, GetViewSetting()->pvwMix.pipMode) << "no preset has these rectangles";
+    /* The PIP entry applies the preview: both layers get their places. */
+    EXPECT_EQ((std::vector<uint32_t>{0u << 16 | 270}), ValuesOf(LayerAddr(8, FPGA_LAYER_OUT_POS)));
+    EXPECT_EQ((std::vector<uint32_t>{960u << 16 | 270}),
+              ValuesOf(LayerAddr(9, FPGA_LAYER_OUT_POS)));
     EXPECT_NE(std::string::npos, Output().find("layout mode=6,sel layer=0\r\n"));
 }
 
 TEST_F(LayoutTest, LayoutInAFreeLayoutAppliesTheWindowsDirectly) {
     GetViewSetting()->pvwMix.pipMode = 18;
     Live_SetLayout(1, 6);
-    EXPECT_FALSE(CalledWith("pip 18"));
+    EXPECT_TRUE(PipRequests().empty());
     EXPECT_FALSE(ValuesOf(LayerAddr(8, 4)).empty());
     EXPECT_FALSE(ValuesOf(LayerAddr(9, 4)).empty());
     EXPECT_EQ(6, GetViewSetting()->pvwMix.layout[0]);
@@ -205,7 +210,7 @@ TEST_F(LayoutTest, LayoutWithNothingShownShowsWindowA) {
     GetViewSetting()->pvwMix.pipMode = 19;
     GetViewSetting()->selectedLayer = 1;
     Live_SetLayout(1, 2);
-    EXPECT_EQ((std::vector<std::string>{"pip 16"}), g_doubles.calls);
+    EXPECT_EQ((std::vector<int>{16}), PipRequests());
     EXPECT_EQ((LayoutRect{60, 840, 320, 180}), outputOf(pvw(0)));
     EXPECT_EQ(0, GetViewSetting()->selectedLayer);
 }

@@ -181,6 +181,15 @@ TEST_F(MultiviewTest, FrameLinesDrawEightBoxesWithAPauseAfterTheSecond) {
     ASSERT_EQ(w.size(), 8u);
     for (const FpgaWrite &x : w)
         EXPECT_EQ(std::make_pair(x.addr, x.value), std::make_pair(uint16_t(0x090), 0u));
+
+    /* The stored switch draws and clears the same way. */
+    for (uint8_t on : {1, 0}) {
+        Mark();
+        Multiview_SetFrameLinesOn(on);
+        EXPECT_EQ(Multiview_GetFrameLinesOn(), on);
+        EXPECT_EQ(GetUserSetting()->multiviewFrameLines, on);
+        EXPECT_EQ(Writes().size(), on ? 24u : 8u);
+    }
 }
 
 TEST_F(MultiviewTest, LabelAnchorsAndOverlayFrames) {

@@ -17,6 +17,7 @@
 #include "sim/sim.h"
 #include "tests/support/osd_picture.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/video/overlay_board.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/osd.h"
@@ -44,14 +45,7 @@ class OsdTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        FPGA_Init();
-        LoadAllSettings();
-        SetMainBoardVersion(1);
-        VideoFormatRecord &o = GetUserSetting()->output[0].timing;
-        o.format = 10;
-        o.width = 1920;
-        o.height = 1080;
-        for (uint8_t i = 0; i < INPUT_COUNT; i++) Input_UpdateFormatRecord(i, INPUT_NO_SIGNAL);
+        SetUpOverlayBoard();
         Mark();
     }
     void TearDown() override {

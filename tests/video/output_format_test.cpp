@@ -159,7 +159,7 @@ TEST_F(OutputFormatTest, SwitchProgramsClockTimingFilesAndRecord) {
     EXPECT_NEAR(fpga_model_rate(), 50.0, 0.01);
     std::string out = Output();
     EXPECT_NE(out.find("out_format.sav\r\n"), std::string::npos);
-    EXPECT_NE(out.find("pvw_format.sav\r\n"), std::string::npos);
+    EXPECT_EQ(out.find("pvw_format.sav"), std::string::npos) << "only the output's file is named";
 }
 
 TEST_F(OutputFormatTest, CustomFormatBuildsItsTiming) {

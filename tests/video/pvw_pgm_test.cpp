@@ -10,6 +10,7 @@
 #include <cstring>
 #include "video/layers.h"
 #include "video/layout.h"
+#include "video/output_source.h"
 #include "video/pvw_pgm.h"
 #include "video/take.h"
 #include "video/windows.h"
@@ -129,4 +130,25 @@ TEST_F(PvwPgmTest, SafePicturesOutOfRangeChangeNothing) {
         EXPECT_EQ(memcmp(&before, U(), sizeof before), 0) << int(c.type) << "/" << int(c.port);
         EXPECT_TRUE(Writes().empty()) << int(c.type) << "/" << int(c.port);
     }
+}
+
+TEST_F(PvwPgmTest, SafePicturesPutOutputZeroOnTheProgrammeOrThePattern) {
+    struct Case {
+        uint8_t type, port;
+        uint8_t sourceBefore, sourceAfter;
+        size_t routingWrites;
+    } cases[] = {
+        {SAFE_BACKGROUND, 2, 0, 1, 2}, {SAFE_INPUT, 1, 3, 1, 2},   {SAFE_NOTHING, 0, 0, 1, 2},
+        {SAFE_NOTHING, 0, 1, 1, 0},    {SAFE_PATTERN, 0, 1, 2, 2},
+    };
+    for (const Case &c : cases) {
+        Output_SetSourceOut0(c.sourceBefore);
+        Mark();
+        setPgmSafeSignal(c.type, c.port);
+        EXPECT_EQ(Output_GetSourceOut0(), c.sourceAfter) << int(c.type);
+        EXPECT_EQ(ValuesOf(FPGA_REG_OUT_ROUTING).size(), c.routingWrites) << int(c.type);
+        EXPECT_EQ(fpga_model_peek(FPGA_REG_OUT_ROUTING) & 3, c.sourceAfter == 1 ? 1u : 3u)
+            << int(c.type);
+    }
+    EXPECT_EQ(fpga_model_peek(FPGA_REG_GENERATOR), 0u) << "the test pattern";
 }
