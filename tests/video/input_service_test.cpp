@@ -129,10 +129,16 @@ TEST_F(InputServiceTest, TheChipsWaitWhileAFirmwareUpdateRuns) {
         Sys_UnlockDeviceAccess();
         return n;
     };
+    /* Each chip's turn costs board time of its own (the bus selection's
+     * shell commands), so the passes are waited for by their marks. */
+    auto waitMarks = [&] {
+        for (int k = 0; k < 2000 && marks() < 5; k++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return marks();
+    };
     Input_StartReceiverThread();
     clearMarks();
-    ASSERT_TRUE(WaitForPasses(50));
-    ASSERT_EQ(marks(), 5) << "the thread serves the inputs";
+    ASSERT_EQ(waitMarks(), 5) << "the thread serves the inputs";
 
     /* Any block makes the update busy for 10 s of board time, which the
      * thread's own 1 ms pauses run through. */
@@ -155,8 +161,7 @@ TEST_F(InputServiceTest, TheChipsWaitWhileAFirmwareUpdateRuns) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_FALSE(Update_IsBusy());
-    ASSERT_TRUE(WaitForPasses(50));
-    EXPECT_EQ(marks(), 5) << "served again after it";
+    EXPECT_EQ(waitMarks(), 5) << "served again after it";
 }
 
 } // namespace
