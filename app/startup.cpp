@@ -8,6 +8,7 @@
 #include "app/startup.h"
 
 #include "audio/audio_mix.h"
+#include "audio/bt_audio.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
@@ -40,6 +41,7 @@ void Sys_Init() {
     SerialRx_Install();
     UARTInit(0);
     UARTInit(1);
+    Audio_BtInstall();
     udp_server_init();
     LoadAllSettings();
     Panel_InitKeyMap();

@@ -25,6 +25,10 @@ int isBus(int b) {
     return b >= 0 && b < AUDIO_BUSES;
 }
 
+int isSpare(int i) {
+    return i >= 0 && i < AUDIO_SPARE_COUNT;
+}
+
 } // namespace
 
 AudioBlock *Audio_Block() {
@@ -152,6 +156,22 @@ void Audio_ToggleAfv(int ch) {
 int Audio_GetAfv(int ch) {
     if (ch < 0 || ch >= AUDIO_AFV_CHANNELS) return 0;
     return Audio_Block()->channel[ch].follow;
+}
+
+void Audio_SetSpareByte(int i, uint8_t v) {
+    if (isSpare(i)) GetUserSetting()->audioBusHost[i] = v;
+}
+
+int Audio_GetSpareByte(int i) {
+    return isSpare(i) ? GetUserSetting()->audioBusHost[i] : 0;
+}
+
+void Audio_SetSpareVolume(int i, uint8_t v) {
+    if (isSpare(i)) Audio_Block()->channel[AUDIO_CHANNELS + i].volume = v;
+}
+
+int Audio_GetSpareVolume(int i) {
+    return isSpare(i) ? Audio_Block()->channel[AUDIO_CHANNELS + i].volume : 0;
 }
 
 const char *Audio_GetChannelLabel(int ch) {

@@ -22,6 +22,7 @@ enum {
     AUDIO_INDEXES = AUDIO_CHANNELS + AUDIO_BUSES, /* 0..11 */
     AUDIO_VOLUME_MAX = 100,
     AUDIO_AFV_CHANNELS = 4, /* the HDMI inputs */
+    AUDIO_SPARE_COUNT = 3,
 };
 
 /* The live AudioBlock (the working view's). */
@@ -59,6 +60,14 @@ int Audio_GetHdmiAudio(int b);
 void Audio_SetAfv(int ch, int on);
 void Audio_ToggleAfv(int ch);
 int Audio_GetAfv(int ch);
+
+/* Bytes only a host sets and reads: the three bytes kept beside the
+ * monitor selection, and the volume bytes of channel records 9..11. Index
+ * 0..2; above 2 ignored, and the getters give 0. */
+void Audio_SetSpareByte(int i, uint8_t v);
+int Audio_GetSpareByte(int i);
+void Audio_SetSpareVolume(int i, uint8_t v);
+int Audio_GetSpareVolume(int i);
 
 /* The channel's label on this main board ("MIC1", " BT ", ...), or null for
  * a channel without one. */

@@ -7,6 +7,7 @@
 #include "audio/audio_mix.h"
 
 #include "audio/audio.h"
+#include "audio/bt_audio.h"
 #include "audio/audio_delay.h"
 #include "audio/audio_fpga.h"
 #include "audio/audio_gain.h"
@@ -144,6 +145,7 @@ void Audio_PowerOnSetup() {
     for (int b = 0; b < AUDIO_BUSES; b++) Audio_SetBusFactor(b, 0);
     for (int ch = 0; ch < AUDIO_CHANNELS; ch++)
         Audio_SetChannelFactorOf(ch, Audio_ChannelFactor(ch));
+    Audio_BtPowerOn();
     for (int p = 0; p < 2; p++) {
         Audio_SetDelaySource(p, Audio_GetDelaySource(p));
         Audio_SetAudioDelay(p, Audio_GetAudioDelay(p));

@@ -34,8 +34,9 @@ int Audio_GetMonitorSelect();
 
 /* Writes the mixes, bus volumes, delay sources and delays again. */
 void Audio_ReapplyAll();
-/* Writes the hardware from the stored state at power-on; the buses stay
- * silent until the first re-apply. */
+/* Writes the hardware from the stored state at power-on (the Bluetooth
+ * module's sequence included); the buses stay silent until the first
+ * re-apply. */
 void Audio_PowerOnSetup();
 /* The program changed: re-apply the mix at the next poll. */
 void Audio_SetDirty();

@@ -6,6 +6,7 @@
  */
 #include "control/command_table.h"
 
+#include "control/cmd_audio.h"
 #include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_transition.h"
@@ -41,7 +42,7 @@ constexpr CommandRow kRows[] = {
     {120, WrSwitchSetting},        /* take, cut, T-bar, effect, fade: WrSwitchSetting */
     {121, nullptr},                /* titles, frame lines: WrTitleSetting */
     {125, nullptr},                /* output fill colour: WrColorSetting */
-    {129, nullptr},                /* audio mixer, Bluetooth: WrAudioSetting */
+    {129, WrAudioSetting},         /* audio mixer, Bluetooth: WrAudioSetting */
     {132, dispatchNetCommand},     /* network settings: WrNetSetting */
     {133, dispatchNetCommand},     /* network settings: WrNetSetting */
     {134, nullptr},                /* HDMI or DVI per output: WrHdmiSetting */

@@ -187,6 +187,13 @@ void UARTFlush(int port, int which) {
     board_tcflush(s_ports[port].fd, queue);
 }
 
+void UART_ResetState() {
+    for (int port = 1; port < UART_PORTS; port++) {
+        if (s_ports[port].fd >= 0) board_close(s_ports[port].fd);
+        s_ports[port].fd = -1;
+    }
+}
+
 int UART_GetFd(int port) {
     return port >= 0 && port < UART_PORTS ? s_ports[port].fd : -1;
 }

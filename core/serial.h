@@ -36,5 +36,8 @@ void *uart_receive_fun(void *port);
  * dropped while the main thread is busy, else given to the receiver.
  * Returns 1 when delivered. */
 int uartDeliverBlock(int port, const uint8_t *bytes, int count);
+/* Closes the ports without a receive thread (1 and 2) and forgets their
+ * descriptors (tests: a fresh board). */
+void UART_ResetState();
 /* The descriptor of a port (-1 when its open failed). */
 int UART_GetFd(int port);

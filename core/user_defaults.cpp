@@ -112,6 +112,12 @@ void SetDefaultInputExtra(int input) {
     x.byte3 = 0;
 }
 
+static DefaultAudioHook s_audio_hook;
+
+void SetDefaultAudioHook(DefaultAudioHook fn) {
+    s_audio_hook = fn;
+}
+
 void SetDefaultAudioSetting() {
     UserSetting &u = us();
     AudioBlock &a = u.pgmAudio;
@@ -156,6 +162,7 @@ void SetDefaultAudioSetting() {
     u.unread1967 = 0;
     u.btEnable = 1;
     strcpy(u.btName, GetMainBoardVersion() == 1 ? "vexa-orlo" : "vexa-kvr");
+    if (s_audio_hook) s_audio_hook();
 }
 
 void SetDefaultVfaSetting() {

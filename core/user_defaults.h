@@ -26,3 +26,9 @@ void SetDefaultAudioSetting();
 void SetDefaultVfaSetting();
 void SetDefaultUserView();
 void SetDefaultTitles();
+
+/* Run at the end of SetDefaultAudioSetting: the Bluetooth module's restore,
+ * which gives the module the default name. Installed at start-up by the
+ * floor that drives the module; null (the start) runs nothing. */
+using DefaultAudioHook = void (*)();
+void SetDefaultAudioHook(DefaultAudioHook fn);

@@ -15,8 +15,18 @@ class CUiInputSet_ULM_Desktop : public QmlBackLinked {
     // Fields: mediaIndex, cpation (still file), background, logo, audio, video1.
     Q_INVOKABLE QVariantMap getSignalSource(int kind);
     Q_INVOKABLE void setSignalStill(int index, const QString &path);
+    // The F-key light states of a picture layer's eight pictures: state1..state8.
+    Q_INVOKABLE QVariantMap getSignalLightStateByLayerType(int layer);
+    // Whether picture `index` (1-based) of the layer may be chosen: it has a file.
+    Q_INVOKABLE bool isSignalChangeEnable(int layer, int index);
+    // Switches the program to a backup signal (E_KEY_FUNC_BS_*).
+    Q_INVOKABLE void setBackupSignal(int function, bool first = false);
+    // One step of an input adjustment (E_KEY_FUNC_IN*_*).
+    Q_INVOKABLE void setInPropetyInfoByKey(int function);
 
   signals:
     void updateInputFormat(int format, int port);
     void sigMsgBgUrlEmpty();
+    // The panel selected a layer (second model).
+    void sigUpdateSelectLayerIndex(int layer);
 };

@@ -21,6 +21,19 @@ void CUiOutputSet_ULM_Desktop::setPVWShowModel(int model, int area) {
     logCall("setPVWShowModel", {model, area});
 }
 
+void CUiOutputSet_ULM_Desktop::setOuptTPMode(int output, int mode) {
+    logCall("setOuptTPMode", {output, mode});
+    devmodel::setAt("outputTPMode", output, mode);
+}
+
+void CUiOutputSet_ULM_Desktop::setOuptTPColor(int r, int g, int b) {
+    logCall("setOuptTPColor", {r, g, b});
+}
+
+void CUiOutputSet_ULM_Desktop::setOutputLayer(int output, int layer) {
+    logCall("setOutputLayer", {output, layer});
+}
+
 QVariantMap CUiOutputSet_ULM_Desktop::getSteamParam() {
     return logReturn("getSteamParam", {}, devmodel::getMap("steamParam"));
 }

@@ -17,6 +17,10 @@ class CUiOutputSet_ULM_Desktop : public QmlBackLinked {
     // as the device does once the new timing runs.
     Q_INVOKABLE void setOutputFormat(const QString &format);
     Q_INVOKABLE void setPVWShowModel(int model, int area);
+    // Test-pattern mode of output 0 or 1 (0 normal, 2 a colour) and its colour.
+    Q_INVOKABLE void setOuptTPMode(int output, int mode);
+    Q_INVOKABLE void setOuptTPColor(int r, int g, int b);
+    Q_INVOKABLE void setOutputLayer(int output, int layer);
     // Fields birate (kbit/s), rotation.
     Q_INVOKABLE QVariantMap getSteamParam();
     Q_INVOKABLE void setSteamParam(const QVariantMap &param);

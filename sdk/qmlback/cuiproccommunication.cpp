@@ -36,3 +36,43 @@ void CUiprocCommunication::initCameraTimes(const QString &address, int cameraNum
 void CUiprocCommunication::takeCameraView(int preset, const QString &address) {
     logCall("takeCameraView", {preset, address});
 }
+
+void CUiprocCommunication::setCameraView(int preset, const QString &address) {
+    logCall("setCameraView", {preset, address});
+}
+
+void CUiprocCommunication::setCameraViewTally(const QVariantList &tally, int preset) {
+    logCall("setCameraViewTally", {tally, preset});
+}
+
+void CUiprocCommunication::setCameraColor(int camera, int tally, const QString &address) {
+    logCall("setCameraColor", {camera, tally, address});
+    devmodel::setAt("cameraTally", camera, tally);
+}
+
+void CUiprocCommunication::setCameraSite(int camera, int site, int speed, const QString &address) {
+    logCall("setCameraSite", {camera, site, speed, address});
+}
+
+void CUiprocCommunication::setCameraZoom(int camera, int action, int speed,
+                                         const QString &address) {
+    logCall("setCameraZoom", {camera, action, speed, address});
+}
+
+void CUiprocCommunication::dealPTZAI(int camera, int kind, bool on) {
+    logCall("dealPTZAI", {camera, kind, on});
+}
+
+void CUiprocCommunication::dealPTZScene(int group, int scene) {
+    logCall("dealPTZScene", {group, scene});
+}
+
+QVariantMap CUiprocCommunication::getDskParamFromModel() {
+    return logReturn("getDskParamFromModel", {},
+                     QVariantMap{{"onOff", devmodel::getInt("dskOnOff")}});
+}
+
+void CUiprocCommunication::setDSKOnOff(bool on) {
+    logCall("setDSKOnOff", {on});
+    devmodel::set("dskOnOff", on ? 1 : 0);
+}

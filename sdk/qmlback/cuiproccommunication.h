@@ -4,6 +4,9 @@
 
 #include "qmlbackobject.h"
 
+#include <QVariantList>
+#include <QVariantMap>
+
 class CUiprocCommunication : public QmlBackLinked {
     Q_OBJECT
   public:
@@ -19,6 +22,23 @@ class CUiprocCommunication : public QmlBackLinked {
     Q_INVOKABLE void setCameraIndex(int camera);
     Q_INVOKABLE void initCameraTimes(const QString &address, int cameraNumber);
     Q_INVOKABLE void takeCameraView(int preset, const QString &address);
+    // Stores the camera's position as preset `preset`.
+    Q_INVOKABLE void setCameraView(int preset, const QString &address);
+    // Tally states of the cameras stored with view preset `preset`.
+    Q_INVOKABLE void setCameraViewTally(const QVariantList &tally, int preset);
+    // Tally light of camera `camera`: 0 off, 1 red on, 2 red off, 3 green on,
+    // 4 green off; kept in "cameraTally".
+    Q_INVOKABLE void setCameraColor(int camera, int tally, const QString &address);
+    // Moves the camera toward `site` (0..8 by direction, 4 home, 10 stop).
+    Q_INVOKABLE void setCameraSite(int camera, int site, int speed, const QString &address);
+    // action 2 in, 3 out, 0 stop.
+    Q_INVOKABLE void setCameraZoom(int camera, int action, int speed, const QString &address);
+    // Tracking (kind 0) or humanoid framing (kind 1) of camera 0 or 1.
+    Q_INVOKABLE void dealPTZAI(int camera, int kind, bool on);
+    Q_INVOKABLE void dealPTZScene(int group, int scene);
+    // The keyer record: onOff.
+    Q_INVOKABLE QVariantMap getDskParamFromModel();
+    Q_INVOKABLE void setDSKOnOff(bool on);
 
   signals:
     void updateSetSceneFinish(int index);

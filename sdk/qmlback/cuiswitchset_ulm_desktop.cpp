@@ -23,7 +23,7 @@ QStringList CUiSwitchSet_ULM_Desktop::getLayerConfig() {
 void CUiSwitchSet_ULM_Desktop::setLayerConfig(const QVariantList &layers) {
     QVariantList texts;
     for (const QVariant &v : layers) texts << QString::number(v.toInt());
-    logCall("setLayerConfig", {texts});
+    logCall("setLayerConfig", {QVariant(texts)});
     devmodel::set("layerConfig", texts);
 }
 

@@ -141,6 +141,43 @@ bool CUiSystemSet_ULM_Desktop::getStandBy() {
     return logReturn("getStandBy", {}, devmodel::get("standBy").toBool());
 }
 
+void CUiSystemSet_ULM_Desktop::setStandBy(bool on) {
+    logCall("setStandBy", {on});
+    devmodel::set("standBy", on);
+}
+
+QVariantMap CUiSystemSet_ULM_Desktop::getStandByParam() {
+    return logReturn("getStandByParam", {}, devmodel::getMap("standByParam"));
+}
+
+void CUiSystemSet_ULM_Desktop::setStandByParam(const QVariantMap &param) {
+    logCall("setStandByParam", {param});
+    devmodel::set("standByParam", param);
+}
+
+int CUiSystemSet_ULM_Desktop::getPTZSpeedByIndex(int camera) {
+    return logReturn("getPTZSpeedByIndex", {camera}, devmodel::at("ptzSpeed", camera).toInt());
+}
+
+bool CUiSystemSet_ULM_Desktop::getPTZTrack(int camera) {
+    return logReturn("getPTZTrack", {camera}, devmodel::at("ptzTrack", camera).toBool());
+}
+
+bool CUiSystemSet_ULM_Desktop::getPTZHumanoidFrame(int camera) {
+    return logReturn("getPTZHumanoidFrame", {camera},
+                     devmodel::at("ptzHumanoidFrame", camera).toBool());
+}
+
+void CUiSystemSet_ULM_Desktop::getDeviceIp(bool wired, bool wireless) {
+    logCall("getDeviceIp", {wired, wireless});
+    answer("showIpAddress", {devmodel::getString("deviceIp"), devmodel::getString("deviceMask"),
+                             devmodel::getString("deviceGateway"), 0});
+}
+
+void CUiSystemSet_ULM_Desktop::getDevRecordTime() {
+    logCall("getDevRecordTime", {});
+}
+
 void CUiSystemSet_ULM_Desktop::initNtpdService() {
     logCall("initNtpdService", {});
 }
@@ -188,12 +225,19 @@ QString CUiSystemSet_ULM_Desktop::getSceneImage(int index) {
     return logReturn("getSceneImage", {index}, devmodel::at("sceneImages", index).toString());
 }
 
+void CUiSystemSet_ULM_Desktop::setSceneImage(int index, QObject *item) {
+    logCall("setSceneImage", {index, item ? QStringLiteral("item") : QStringLiteral("null")});
+    if (!item || index < 0 || index > 15) return;
+    devmodel::setAt("sceneImages", index,
+                    QStringLiteral("/usr/sddata/scene/view%1.jpg").arg(index));
+}
+
 QVariantList CUiSystemSet_ULM_Desktop::getUseStreamConfig() {
     return logReturn("getUseStreamConfig", {}, devmodel::getList("streamUseConfig"));
 }
 
 void CUiSystemSet_ULM_Desktop::setStreamUseConfig(const QVariantList &list) {
-    logCall("setStreamUseConfig", {list});
+    logCall("setStreamUseConfig", {QVariant(list)});
     devmodel::set("streamUseConfig", list);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 
 class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     Q_OBJECT
@@ -50,6 +51,18 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE int getPGMPTZProtect();
     Q_INVOKABLE void cleanUpdatePath();
     Q_INVOKABLE bool getStandBy();
+    Q_INVOKABLE void setStandBy(bool on);
+    // What stand-by noted: recordSwitch, streamSwitch (switched off on
+    // entering, on again on leaving).
+    Q_INVOKABLE QVariantMap getStandByParam();
+    Q_INVOKABLE void setStandByParam(const QVariantMap &param);
+    Q_INVOKABLE int getPTZSpeedByIndex(int camera);
+    // Tracking and humanoid framing of camera 0 or 1 (PTZ edition).
+    Q_INVOKABLE bool getPTZTrack(int camera);
+    Q_INVOKABLE bool getPTZHumanoidFrame(int camera);
+    // Answers showIpAddress with the model's address.
+    Q_INVOKABLE void getDeviceIp(bool wired, bool wireless);
+    Q_INVOKABLE void getDevRecordTime();
     Q_INVOKABLE void initNtpdService();
     // Answers updateDevTemp with the model's temperature.
     Q_INVOKABLE void getDevTemp();
@@ -62,6 +75,9 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE bool checkFactoryReset();
     // Path of the stored picture of view `index`, empty when not stored.
     Q_INVOKABLE QString getSceneImage(int index);
+    // Stores the picture of view `index` from a view of the screen; the path
+    // of the stored picture becomes the view's.
+    Q_INVOKABLE void setSceneImage(int index, QObject *item);
     Q_INVOKABLE QVariantList getUseStreamConfig();
     Q_INVOKABLE void setStreamUseConfig(const QVariantList &list);
     Q_INVOKABLE void start_upgrade_software(const QString &file);

@@ -41,6 +41,9 @@ const QMap<QString, QVariant> &defaults() {
         {"ptzSpeed", repeat(17, 4)},
         {"pgmPtzProtect", 0},
         {"standBy", false},
+        {"standByParam", QVariantMap{{"recordSwitch", false}, {"streamSwitch", false}}},
+        {"ptzTrack", repeat(false, 2)},
+        {"ptzHumanoidFrame", repeat(false, 2)},
         {"devTemp", 45.0},
         {"usb2Mode", 0},
         {"factoryReset", false},
@@ -90,6 +93,9 @@ const QMap<QString, QVariant> &defaults() {
         // uiprocCommu
         {"currSceneIndex", 0},
         {"dskPara", "0-0-0-0-144-1-176-0-200-0"},
+        {"dskOnOff", 0},
+        // Tally value by camera.
+        {"cameraTally", repeat(0, 4)},
         // uiprocAudio: levels by channel 0..10, bus masks, switches.
         {"audioBarType", 0},
         {"audioVolumn", QVariantList{100, 80, 60, 40, 20, 20, 40, 0, 0, 0, 0}},
@@ -104,9 +110,20 @@ const QMap<QString, QVariant> &defaults() {
         {"udiskExist", false},
         {"udiskEnough", false},
         {"sdkVersion", "sim-1.0"},
-        // uiprocDealKeyBoard: colour text by key number.
+        {"rtmpAverageBps", 256},
+        // uiprocDealStream, uiprocDealRecord: seconds of the running times.
+        {"streamSeconds", 0},
+        {"recordSeconds", 0},
+        // uiprocDealKeyBoard: LED colour texts and light types by key number,
+        // the view LEDs, and the custom keys' functions by key (0 none).
         {"buttonColors", QVariantMap()},
+        {"buttonStaged", QVariantMap()},
+        {"buttonTypes", QVariantMap()},
+        {"presetColors", QVariantMap()},
         {"keyBoardLock", false},
+        {"keyBoardStanby", false},
+        {"shortCutKeyFunctions", repeat(0, 10)},
+        {"shortCutGroupMode", 0},
         // uiprocInput: selected picture per kind (1-based, 0 none).
         {"signalSource", QVariantMap{{"mediaIndex", 9},
                                      {"cpation", ""},
@@ -114,6 +131,14 @@ const QMap<QString, QVariant> &defaults() {
                                      {"logo", ""},
                                      {"audio", ""},
                                      {"video1", ""}}},
+        // F-key light states of the eight pictures, by layer index: 0 no file
+        // (the picture cannot be chosen), 3 a file.
+        {"signalLightStates", repeat(QVariantList{3, 3, 3, 0, 0, 0, 0, 0}, 6)},
+        {"backupSignal", 0},
+        // uiprocOutput: test-pattern mode by output.
+        {"outputTPMode", repeat(0, 2)},
+        // uiprocPublic
+        {"safeSingleBgIndex", -1},
     };
     return table;
 }

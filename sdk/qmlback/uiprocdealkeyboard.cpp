@@ -2,6 +2,7 @@
 #include "uiprocdealkeyboard.h"
 
 #include "devicemodel.h"
+#include "uiprocenum.h"
 
 #include <QColor>
 
@@ -15,18 +16,36 @@ void UiprocDealKeyBoard::getButtonColor(int key) {
 
 void UiprocDealKeyBoard::setButtonColorByIndex(int key, const QString &colour) {
     logCall("setButtonColorByIndex", {key, colour});
-    keep(key, colour);
+    keep("buttonColors", key, colour);
 }
 
 void UiprocDealKeyBoard::setButtonColor(int key, int r, int g, int b, bool send) {
     logCall("setButtonColor", {key, r, g, b, send});
-    if (key != 255) keep(key, QColor(r, g, b).name());
+    if (key != 255) keep("buttonStaged", key, QColor(r, g, b).name());
+    if (send) sendStaged();
 }
 
 void UiprocDealKeyBoard::setButtonColorAndTypeByIndex(int key, const QString &colour, int type,
                                                       bool send) {
     logCall("setButtonColorAndTypeByIndex", {key, colour, type, send});
-    keep(key, colour);
+    keep(send ? "buttonColors" : "buttonStaged", key, colour);
+    keep("buttonTypes", key, type);
+}
+
+void UiprocDealKeyBoard::setButtonColorByState(int key, int state) {
+    logCall("setButtonColorByState", {key, state});
+    keep("buttonTypes", key, state);
+}
+
+void UiprocDealKeyBoard::setButtonColorOpen(int key, bool on) {
+    logCall("setButtonColorOpen", {key, on});
+    keep("buttonTypes", key, on ? UiprocEnum::E_LED_LIGHT_ON : UiprocEnum::E_LED_LIGHT_OFF);
+}
+
+void UiprocDealKeyBoard::setPresetColorTaviByList(const QVariantList &colours,
+                                                  const QVariantList &types) {
+    logCall("setPresetColorTaviByList", {colours, types});
+    devmodel::set("presetColors", QVariantMap{{"colours", colours}, {"types", types}});
 }
 
 void UiprocDealKeyBoard::setKeyBoardLock(bool on) {
@@ -34,8 +53,30 @@ void UiprocDealKeyBoard::setKeyBoardLock(bool on) {
     devmodel::set("keyBoardLock", on);
 }
 
-void UiprocDealKeyBoard::keep(int key, const QString &colour) {
-    QVariantMap colours = devmodel::getMap("buttonColors");
-    colours.insert(QString::number(key), colour);
-    devmodel::set("buttonColors", colours);
+void UiprocDealKeyBoard::setKeyBoardStanby(bool on) {
+    logCall("setKeyBoardStanby", {on});
+    devmodel::set("keyBoardStanby", on);
+}
+
+int UiprocDealKeyBoard::getShortCutKeyFunction(int n) {
+    return logReturn("getShortCutKeyFunction", {n},
+                     devmodel::at("shortCutKeyFunctions", n).toInt());
+}
+
+int UiprocDealKeyBoard::getShortCutGroupMode() {
+    return logReturn("getShortCutGroupMode", {}, devmodel::getInt("shortCutGroupMode"));
+}
+
+void UiprocDealKeyBoard::keep(const char *map, int key, const QVariant &value) {
+    QVariantMap m = devmodel::getMap(QString::fromLatin1(map));
+    m.insert(QString::number(key), value);
+    devmodel::set(QString::fromLatin1(map), m);
+}
+
+void UiprocDealKeyBoard::sendStaged() {
+    QVariantMap shown = devmodel::getMap("buttonColors");
+    const QVariantMap staged = devmodel::getMap("buttonStaged");
+    for (auto it = staged.begin(); it != staged.end(); ++it) shown.insert(it.key(), it.value());
+    devmodel::set("buttonColors", shown);
+    devmodel::set("buttonStaged", QVariantMap());
 }

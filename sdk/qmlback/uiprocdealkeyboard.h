@@ -1,9 +1,11 @@
 // UiprocDealKeyBoard: the front panel's keys, faders, knobs, T-bar and key
 // LEDs (uiprocDealKeyBoard).
 //
-// Panel events arrive as its signals (the command channel raises them); LED
-// colours are kept by key number in the model's "buttonColors" map, staged
-// colours there too until a send.
+// Panel events arrive as its signals (the command channel raises them). The
+// LED state lives in the model by key number: "buttonColors" the colours the
+// panel shows, "buttonStaged" colours staged until the next send,
+// "buttonTypes" the light type or state last set; "presetColors" the view
+// LEDs of the second model. Every LED call is in the call log.
 #pragma once
 
 #include "qmlbackobject.h"
@@ -20,9 +22,22 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     Q_INVOKABLE void setButtonColorByIndex(int key, const QString &colour);
     // Stages a colour; key 255 with send true sends what is staged.
     Q_INVOKABLE void setButtonColor(int key, int r, int g, int b, bool send = false);
+    // Colour and light type; without send the colour is staged.
     Q_INVOKABLE void setButtonColorAndTypeByIndex(int key, const QString &colour, int type,
                                                   bool send = false);
+    // A light state (E_LED_LIGHT_*) as the device derives it.
+    Q_INVOKABLE void setButtonColorByState(int key, int state);
+    // The two T-bar end LEDs: on or off.
+    Q_INVOKABLE void setButtonColorOpen(int key, bool on);
+    // View LEDs of the second model: colour texts and type texts "1" / "0".
+    Q_INVOKABLE void setPresetColorTaviByList(const QVariantList &colours,
+                                              const QVariantList &types);
     Q_INVOKABLE void setKeyBoardLock(bool on);
+    Q_INVOKABLE void setKeyBoardStanby(bool on);
+    // Function (E_KEY_FUNC_*) of custom key n + 1, from "shortCutKeyFunctions".
+    Q_INVOKABLE int getShortCutKeyFunction(int n);
+    // E_KEY_SC_FUNCTION or E_KEY_SC_NUMBER.
+    Q_INVOKABLE int getShortCutGroupMode();
 
   signals:
     // type 1 press, 2 release, 4, 8 and 16 held.
@@ -36,5 +51,6 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     void updateButtonInfoList(const QVariantList &list);
 
   private:
-    void keep(int key, const QString &colour);
+    static void keep(const char *map, int key, const QVariant &value);
+    static void sendStaged();
 };

@@ -46,3 +46,9 @@ void UiprocDealSdk::setZentarcPopMode(int mode) {
 QString UiprocDealSdk::getSDKVersion() {
     return logReturn("getSDKVersion", {}, devmodel::getString("sdkVersion"));
 }
+
+void UiprocDealSdk::getRtmpAverageBpsBySecond() {
+    logCall("getRtmpAverageBpsBySecond", {});
+    const int bps = devmodel::getInt("rtmpAverageBps");
+    answer("sigRtmpAverageBps", {bps, QStringLiteral("%1Kbps").arg(bps * 8)});
+}

@@ -21,7 +21,11 @@ class UiprocDealSdk : public QmlBackObject {
     Q_INVOKABLE void getUdiskExist();
     Q_INVOKABLE void setZentarcPopMode(int mode);
     Q_INVOKABLE QString getSDKVersion();
+    // Answers sigRtmpAverageBps with the model's upload rate.
+    Q_INVOKABLE void getRtmpAverageBpsBySecond();
 
   signals:
     void sigGetUdiskExist(bool present);
+    // Upload rate in kbyte/s and its text.
+    void sigRtmpAverageBps(int bps, const QString &text);
 };

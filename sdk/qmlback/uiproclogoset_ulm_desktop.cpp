@@ -14,14 +14,43 @@ void UiprocLogoSet_ULM_Desktop::logoPngToBin(int kind, int index, const QString 
 
 void UiprocLogoSet_ULM_Desktop::setStillPosX(int bus, int x) {
     logCall("setStillPosX", {bus, x});
+    setField(UiprocEnum::E_LAYER_STILL, "scaleX", x);
 }
 
 void UiprocLogoSet_ULM_Desktop::setStillPosY(int bus, int y) {
     logCall("setStillPosY", {bus, y});
+    setField(UiprocEnum::E_LAYER_STILL, "scaleY", y);
+}
+
+void UiprocLogoSet_ULM_Desktop::setLogoPosX(int bus, int x) {
+    logCall("setLogoPosX", {bus, x});
+    setField(UiprocEnum::E_LAYER_LOGO, "scaleX", x);
+}
+
+void UiprocLogoSet_ULM_Desktop::setLogoPosY(int bus, int y) {
+    logCall("setLogoPosY", {bus, y});
+    setField(UiprocEnum::E_LAYER_LOGO, "scaleY", y);
 }
 
 void UiprocLogoSet_ULM_Desktop::setStillStyle(int bus, int index, bool fast) {
     logCall("setStillStyle", {bus, index, fast});
+    setField(UiprocEnum::E_LAYER_STILL, "selIndex", index - 1);
+}
+
+void UiprocLogoSet_ULM_Desktop::setLogoStyle(int bus, int index, bool fast) {
+    logCall("setLogoStyle", {bus, index, fast});
+    setField(UiprocEnum::E_LAYER_LOGO, "selIndex", index - 1);
+}
+
+void UiprocLogoSet_ULM_Desktop::setBackGroundStyle(int bus, int index, bool fast) {
+    logCall("setBackGroundStyle", {bus, index, fast});
+    setField(UiprocEnum::E_LAYER_BG, "selIndex", index - 1);
+}
+
+int UiprocLogoSet_ULM_Desktop::setNextBackGround(int index) {
+    const int next = index >= 0 && index < 7 ? index + 1 : 0;
+    setField(UiprocEnum::E_LAYER_BG, "selIndex", next);
+    return logReturn("setNextBackGround", {index}, next);
 }
 
 void UiprocLogoSet_ULM_Desktop::setStillOnoff(int bus, bool on) {
@@ -39,8 +68,36 @@ void UiprocLogoSet_ULM_Desktop::setBackGroundOnoff(int bus, bool on) {
     setLayerOn(UiprocEnum::E_LAYER_BG, on);
 }
 
+void UiprocLogoSet_ULM_Desktop::getStillOnoff(int bus) {
+    logCall("getStillOnoff", {bus});
+    answerOn(UiprocEnum::E_LAYER_STILL);
+}
+
+void UiprocLogoSet_ULM_Desktop::getLogoOnoff(int bus) {
+    logCall("getLogoOnoff", {bus});
+    answerOn(UiprocEnum::E_LAYER_LOGO);
+}
+
+void UiprocLogoSet_ULM_Desktop::getBackGroundOnoff(int bus) {
+    logCall("getBackGroundOnoff", {bus});
+    answerOn(UiprocEnum::E_LAYER_BG);
+}
+
 void UiprocLogoSet_ULM_Desktop::setLayerOn(int layer, bool on) {
+    setField(layer, "onOff", on ? 1 : 0);
+    answerOn(layer);
+}
+
+void UiprocLogoSet_ULM_Desktop::answerOn(int layer) {
+    const bool on = devmodel::at("layerParams", layer).toMap().value("onOff").toInt() == 1;
+    const char *signal = layer == UiprocEnum::E_LAYER_STILL  ? "updateStillOnOff"
+                         : layer == UiprocEnum::E_LAYER_LOGO ? "updateLogoOnOff"
+                                                             : "updateBackGroundOnOff";
+    answer(signal, {0, on});
+}
+
+void UiprocLogoSet_ULM_Desktop::setField(int layer, const char *field, const QVariant &value) {
     QVariantMap rec = devmodel::at("layerParams", layer).toMap();
-    rec.insert(QStringLiteral("onOff"), on ? 1 : 0);
+    rec.insert(QString::fromLatin1(field), value);
     devmodel::setAt("layerParams", layer, rec);
 }

@@ -1,5 +1,7 @@
 // UiprocLogoSet_ULM_Desktop: logo, still and background pictures
-// (uiprocLogo). On and off states land in the layer records of uiprocScene.
+// (uiprocLogo). On and off states, the chosen picture and the position land
+// in the layer records of uiprocScene; switching a layer answers with its
+// on/off signal, as the device reports every change.
 #pragma once
 
 #include "qmlbackobject.h"
@@ -11,16 +13,33 @@ class UiprocLogoSet_ULM_Desktop : public QmlBackLinked {
 
     Q_INVOKABLE void initDefultBG();
     Q_INVOKABLE void logoPngToBin(int kind, int index, const QString &path);
+    // Positions in output pixels.
     Q_INVOKABLE void setStillPosX(int bus, int x);
     Q_INVOKABLE void setStillPosY(int bus, int y);
+    Q_INVOKABLE void setLogoPosX(int bus, int x);
+    Q_INVOKABLE void setLogoPosY(int bus, int y);
+    // Picture `index` (1-based) of the layer.
     Q_INVOKABLE void setStillStyle(int bus, int index, bool fast);
+    Q_INVOKABLE void setLogoStyle(int bus, int index, bool fast);
+    Q_INVOKABLE void setBackGroundStyle(int bus, int index, bool fast);
+    // The background picture after `index` (0-based, 8 wrap to 0); returns it.
+    Q_INVOKABLE int setNextBackGround(int index);
     Q_INVOKABLE void setStillOnoff(int bus, bool on);
     Q_INVOKABLE void setLogoOnoff(int bus, bool on);
     Q_INVOKABLE void setBackGroundOnoff(int bus, bool on);
+    // Answer with the on/off signals.
+    Q_INVOKABLE void getStillOnoff(int bus);
+    Q_INVOKABLE void getLogoOnoff(int bus);
+    Q_INVOKABLE void getBackGroundOnoff(int bus);
 
   signals:
     void sigMsgBgUrlEmpty();
+    void updateStillOnOff(int bus, bool on);
+    void updateLogoOnOff(int bus, bool on);
+    void updateBackGroundOnOff(int bus, bool on);
 
   private:
     void setLayerOn(int layer, bool on);
+    void answerOn(int layer);
+    static void setField(int layer, const char *field, const QVariant &value);
 };

@@ -11,3 +11,7 @@ bool UiprocPublic::isUpdateFileExits(const QString &version) {
     const bool there = devmodel::getList("updateFiles").contains(version);
     return logReturn("isUpdateFileExits", {version}, there);
 }
+
+int UiprocPublic::getSafeSigleBgIndex() {
+    return logReturn("getSafeSigleBgIndex", {}, devmodel::getInt("safeSingleBgIndex"));
+}

@@ -12,4 +12,6 @@ class UiprocPublic : public QmlBackObject {
     // True when an update file of that version is on the device (the model's
     // "updateFiles" list).
     Q_INVOKABLE bool isUpdateFileExits(const QString &version);
+    // Index of the backup background picture, -1 when none is stored.
+    Q_INVOKABLE int getSafeSigleBgIndex();
 };

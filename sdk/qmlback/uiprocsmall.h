@@ -13,12 +13,6 @@ class UiprocVideoSet : public QmlBackObject {
     Q_ENUM(LoopType)
 };
 
-class UiprocDealRecord : public QmlBackObject {
-    Q_OBJECT
-  public:
-    using QmlBackObject::QmlBackObject;
-};
-
 class UiprocAudioPlay : public QmlBackObject {
     Q_OBJECT
   public:
@@ -48,10 +42,4 @@ class UiprocLedSet : public QmlBackLinked {
         E_LED_BRIGHTNESS,
     };
     Q_ENUM(LedItem)
-};
-
-class UiprocDealDevContol : public QmlBackLinked {
-    Q_OBJECT
-  public:
-    using QmlBackLinked::QmlBackLinked;
 };

@@ -5,6 +5,7 @@
 
 #include "app/power_on.h"
 #include "audio/audio_mix.h"
+#include "audio/bt_audio.h"
 #include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
@@ -15,6 +16,7 @@
 #include "core/counter_state.h"
 #include "core/fan.h"
 #include "core/file.h"
+#include "core/serial.h"
 #include "core/settings.h"
 #include "core/flash.h"
 #include "core/fpga.h"
@@ -22,6 +24,7 @@
 #include "core/service_thread.h"
 #include "core/sys.h"
 #include "core/timer.h"
+#include "core/user_defaults.h"
 #include "core/update.h"
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
@@ -84,6 +87,8 @@ void ResetMixcoreState() {
     Net_ResetState();
     Output_ResetState();
     Audio_ResetState();
+    Audio_BtResetState();
+    SetDefaultAudioHook(nullptr); /* the tests of the restore install it */
     Panel_ResetState();
     Panel_ResetInput();
     Input_ResetState();
@@ -92,6 +97,7 @@ void ResetMixcoreState() {
     Update_ResetState();
     Update_ResetCommandState();
     Flash_ResetState();
+    UART_ResetState();
     /* Port 0's blocks reach their consumers as on a started device. */
     SerialRx_Install();
 }

@@ -127,6 +127,18 @@ QString command(QLocalSocket &socket, const QString &line) {
     return QString::fromUtf8(socket.readLine()).trimmed();
 }
 
+// Connects to deskui's command channel once it listens (10 s at most).
+bool connectChannel(QLocalSocket &socket, const QString &path) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(500)) return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
 // Distinct colours in an area, counted on a grid: a blank picture has one.
 int colourCount(const QImage &img, const QRect &area) {
     QSet<QRgb> seen;
@@ -158,9 +170,9 @@ class TestDeskui : public QObject {
                                            "----------------engine_init_finish-----------",
                                            kLoadDone};
         QRegularExpression sim("^sim: \\d+ (.*)$");
-        // The root QML's own calls, made while it loads, are the shell's
-        // start-up (its QML cases check them); here only that they come
-        // inside the load.
+        // The root QML's own calls, made while it loads and from then on,
+        // are the shell's (its QML cases check them); here only that they
+        // come from the load onward.
         bool inLoad = false;
         QStringList qmlCalls;
         for (const QString &l : run.lines()) {
@@ -170,7 +182,6 @@ class TestDeskui : public QObject {
             else if (m.hasMatch())
                 seen << m.captured(1);
             if (m.hasMatch() && m.captured(1) == "QRCodeMaker::QRCodeMaker()") inLoad = true;
-            if (l == kLoadDone) inLoad = false;
             if (m.hasMatch()) continue;
             if (launcherLines.contains(l))
                 seen << l;
@@ -371,15 +382,10 @@ class TestDeskui : public QObject {
                 {{"DESKUI_SIM_COMMAND_SOCKET", sock}, {"DESKUI_SIM_LANGUAGE", language}});
         QVERIFY(run.waitFor(kObjectCreated));
         QLocalSocket socket;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            socket.connectToServer(sock);
-            if (socket.waitForConnected(500)) break;
-            QTest::qWait(100);
-        }
-        QVERIFY2(socket.state() == QLocalSocket::ConnectedState, "no command channel");
+        QVERIFY2(connectChannel(socket, sock), "no command channel");
         QCOMPARE(command(socket, "click 480 270"), QString("ok"));
+        // A tap on the overlay waits half a second for a second tap.
+        QTest::qWait(800);
         QCOMPARE(command(socket, "click 1767 969"), QString("ok"));
         // A moment for the frame, then the window's picture, kept as
         // ui_<what>_<language>.png.
@@ -421,6 +427,64 @@ class TestDeskui : public QObject {
                 const QRect text(570, 330, 780, 250);
                 QVERIFY(enBox.copy(text) != box.copy(text));
             }
+        }
+    }
+
+    // The overlay and then the main screen with the stand-in's live
+    // pictures: the multiview over the window, then the source tiles, the
+    // preview and program views, and picture files in the picture tiles.
+    // The screenshots (ui_overlay.png, ui_mainscreen.png) stay in the build
+    // tree.
+    void mainScreenShots() {
+        QTemporaryDir dir;
+        const QString sock = dir.filePath("command.sock");
+        // A picture file for each picture tile, with a space in its name.
+        QStringList files;
+        for (const char *name : {"still one.png", "background.png", "logo.png"}) {
+            QImage img(320, 180, QImage::Format_RGB32);
+            img.fill(QColor(200, 160, 40));
+            files << dir.filePath(name);
+            QVERIFY(img.save(files.last()));
+        }
+        Run run(DESKUI_BIN, {{"DESKUI_SIM_COMMAND_SOCKET", sock}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        QLocalSocket socket;
+        QVERIFY2(connectChannel(socket, sock), "no command channel");
+        const auto shoot = [&](const char *what) {
+            QTest::qWait(500);
+            const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
+            qInfo("screenshot: %s", qPrintable(path));
+            return command(socket, "shot " + path) == "ok 1920x1080" ? QImage(path) : QImage();
+        };
+        QVERIFY(command(socket, "frame").startsWith("ok"));
+        const QImage overlay = shoot("overlay");
+        QVERIFY(!overlay.isNull());
+        // The multiview picture (its colour between the grid lines) fills it.
+        QVERIFY(shareOf(overlay, QRect(0, 0, 1920, 1080), qRgb(40, 40, 90)) > 0.6);
+
+        QCOMPARE(command(socket, "click 480 270"), QString("ok"));
+        QTest::qWait(800);
+        const QString source =
+            QString("{\"mediaIndex\": 9, \"cpation\": \"%1\", \"background\": \"%2\", "
+                    "\"logo\": \"%3\"}")
+                .arg(files[0], files[1], files[2]);
+        QCOMPARE(command(socket, "model signalSource " + source), QString("ok"));
+        QVERIFY(
+            command(socket, "signal UiprocScene sigLayerInfo [2, {\"selIndex\": 0, \"onOff\": 0}]")
+                .startsWith("ok"));
+        QVERIFY(command(socket, "frame").startsWith("ok"));
+        const QImage main = shoot("mainscreen");
+        QVERIFY(!main.isNull());
+        QVERIFY(shareOf(main, QRect(330, 40, 700, 380), qRgb(30, 90, 40)) > 0.5);   // preview
+        QVERIFY(shareOf(main, QRect(330, 500, 700, 380), qRgb(110, 30, 30)) > 0.5); // program
+        // Source tiles 1-5 show their inputs, 6-8 the files; the grid sits
+        // in the menu column from (1130, 30), tiles 364 x 204, 22 and 15 apart.
+        const QRgb inputs[] = {qRgb(90, 70, 20), qRgb(20, 80, 90), qRgb(80, 20, 90),
+                               qRgb(60, 60, 60), qRgb(20, 50, 110)};
+        for (int i = 0; i < 8; ++i) {
+            const QRect tile(1130 + (i % 2) * 386 + 20, 30 + (i / 2) * 219 + 64, 320, 80);
+            const QRgb want = i < 5 ? inputs[i] : qRgb(200, 160, 40);
+            QVERIFY2(shareOf(main, tile, want) > 0.4, qPrintable(QString("tile %1").arg(i + 1)));
         }
     }
 

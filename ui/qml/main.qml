@@ -90,6 +90,29 @@ ApplicationWindow {
     property bool isFTBClick: false
     property bool isTbarTake: false
     property bool isTbarTakeFin: true
+    // ---- panel keys and main screen: state ----
+    // Long-press marks, set by a long hold and consumed by its release.
+    property bool isMenuBtnLongClick: false
+    property bool isLayerLongClick: false
+    property bool isViewLongClick: false
+    property int tmpViewIndex: 0
+    property bool gIsBtnLayoutLongClick: false
+    property bool gIsBtnAudioLongClick: false
+    // Layer clicks take the preview; after a tap on an HDMI area of the
+    // overlay the joystick and zoom keys drive that input's camera instead.
+    property bool isLayerClick: true
+    property bool isLayerPTZControl: false
+    property int ptzControlInput: 0
+    // The program was shown full screen: the next layer edit first takes
+    // the transition out (once), until the multiview returns.
+    property bool isPGMFirstClick: false
+    property bool pgmEffectZeroed: false
+    // A window or picture is being moved by keys; the overlay waits.
+    property bool gLayerMoving: false
+    // How the view-save page opens (save mode, automatic mode).
+    property int gSceneSaveMode: 0
+    property int gSceneSaveAutoMode: 0
+    // ---- end panel keys and main screen: state ----
 
     // Transitions.
     property int effectMode: 0
@@ -189,6 +212,8 @@ ApplicationWindow {
                                          "cmbListView": cmbListView, "vexauiproc": vexauiproc,
                                          "publicForm": publicForm, "uiProc": uiProc, "mLayerInfo": mLayerInfo,
                                          "previewView": previewView, "tbarRereadTimer": tbarRereadTimer,
+                                         "layerBar": layerBar, "panelKeys": panelKeys, "keyFunction": keyFunction,
+                                         "statusBar": statusBar, "layerParamTimer": layerParamTimer,
                                          "sceneLoopTimer": sceneLoopTimer, "overlayTimer": overlayTimer })
 
     // ---- navigation ----
@@ -367,25 +392,111 @@ ApplicationWindow {
             overlayTimer.restart()
     }
 
-    // Hooks of the panel-key rules: F-key and tally LEDs, view LEDs, the
-    // backup-signal key, stand-by. The panel-key work fills them in.
-    function f_Key_F_ColorSet() {
-        if (publicForm.isMainForm)
-            f_restartOverlayTimer()
+    // ---- panel keys and main screen: operations ----
+    // F-key and tally LEDs (after a view load the tallies follow the loaded
+    // view), view LEDs, the backup-signal key, stand-by.
+    function f_Key_F_ColorSet(afterViewLoad) { panelKeys.f_keyFColorSet(afterViewLoad === true) }
+    function f_setOrloPresetColor() { panelKeys.f_viewLeds() }
+    function f_setBackupSignalLedOff() { keyFunction.f_backupLedOff() }
+    function f_toggleStandBy() { keyFunction.f_toggleStandBy() }
+    function f_keyAllowed(key, type) { return panelKeys.f_keyAllowed(key, type) }
+    function f_layerBtnClick(layer, closeAble) { layerBar.f_layerClick(layer, closeAble) }
+    function f_layerBtnLongClick(key, closeAble) { panelKeys.f_layerBtnLongClick(key, closeAble) }
+    // The factory test form is shown here by the factory-test work.
+    function f_showFactoryTest() {}
+    function f_closePopups() {
+        messageBox.f_close()
+        cmbListView.f_close()
     }
-    function f_setOrloPresetColor() {}
-    function f_setBackupSignalLedOff() {}
-    function f_toggleStandBy() {}
+    // After the program was shown full screen the first layer edit stores
+    // the transition and switches to a cut, so edits go on air at once.
+    function f_zeroEffectForPgm() {
+        if (!isPGMFirstClick || pgmEffectZeroed || sceneLoopFlag)
+            return
+        pgmEffectZeroed = true
+        f_storeAndZeroEffect()
+        realEffectMode = 0
+    }
+    // The stored transition mode and time sent again (only a mode that
+    // differs from the one last sent, when `onlyChanged`); the full-screen
+    // program mark ends.
+    function f_resendStoredEffect(onlyChanged) {
+        isPGMFirstClick = false
+        pgmEffectZeroed = false
+        if (sceneLoopFlag)
+            return
+        var t = vexauiproc.uiprocTrans
+        var m = t.getEffectModeConfig()
+        var s = t.getEffectTimeConfig()
+        if (m !== -1 && (!onlyChanged || m !== realEffectMode)) {
+            t.setWorkModel(m)
+            realEffectMode = m
+        }
+        if (s !== -1)
+            t.setEffectTime(s * 100)
+    }
+    function f_openSceneSave(saveMode, autoMode) {
+        gSceneSaveMode = saveMode
+        gSceneSaveAutoMode = autoMode
+        isShowAllPreview = false
+        f_loadMenu("qrc:/MenuForm_SceneSave.qml")
+    }
+    // The page of the media input's source (video, audio, NDI, replay).
+    function f_openMediaSource() {
+        var kind = vexauiproc.uiprocInput.getSignalSource(UiprocEnum.E_SIGNAL_MEDIA).mediaIndex
+        if ([UiprocEnum.E_SIGNAL_VIDEO1, UiprocEnum.E_SIGNAL_AUDIO, UiprocEnum.E_SIGNAL_NDI,
+             UiprocEnum.E_SIGNAL_REPLAY].indexOf(kind) >= 0)
+            publicForm.f_loadMaterialForm(kind)
+    }
+    // The overlay with the preview (1) or program (2) full screen.
+    function f_showOverlayFull(mode) {
+        f_showOverlay()
+        if (loaderBackground.item && typeof loaderBackground.item.f_enterFullScreen === "function")
+            loaderBackground.item.f_enterFullScreen(mode)
+    }
+    readonly property string standbyHintUrl: "qrc:/Public/PublicStandbyHint.qml"
+    function f_showStandbyWait(entering) {
+        if (loaderMaskHint.source.toString() !== standbyHintUrl)
+            f_setMaskHint(standbyHintUrl)
+        if (loaderMaskHint.item)
+            loaderMaskHint.item.f_start(entering)
+    }
+    // Leaving stand-by: the wait screen lets go of the hint loader unless
+    // another hint took it meanwhile.
+    function f_standbyWaitDone() {
+        if (loaderMaskHint.source.toString() === standbyHintUrl)
+            f_clearMaskHint()
+    }
+    // ---- end panel keys and main screen: operations ----
 
     function f_RecordBtnClick(on) {
         recordCheck = on === undefined ? !recordCheck : on
         vexauiproc.uiprocDealSdk.setRecordEnable(recordCheck, resolution_W, resolution_H)
-        if (!recordCheck)
+        if (recordCheck) {
+            vexauiproc.uiprocDealRecord.startRecordTime()
+        } else {
+            vexauiproc.uiprocDealRecord.stopRecordTime(true)
             f_showUdiskHint()
+        }
     }
     function f_StremBtnClick(on) {
         streamCheck = on === undefined ? !streamCheck : on
-        vexauiproc.uiprocDealSdk.setStreamEnable(streamCheck)
+        var v = vexauiproc
+        v.uiprocDealSdk.setStreamEnable(streamCheck)
+        if (streamCheck) {
+            streamList = v.uiprocSys.getUseStreamConfig()
+            v.uiprocDealStream.setStreamUrlList(streamList)
+            v.uiprocDealStream.startStreamTime()
+            return
+        }
+        var streamed = v.uiprocDealStream.getStreamTime()
+        v.uiprocDealStream.stopStreamTime()
+        if (gVersionType !== UiprocEnum.E_VT_CUSTOM_QRV)
+            return
+        if (streamed < 5)
+            f_showQRDialog(qsTr("Warning"), qsTr("Stream time < 5s!"))
+        else
+            f_showQRDialog()
     }
 
     // ---- views ----
@@ -831,6 +942,7 @@ ApplicationWindow {
         id: overlayTimer
         interval: Math.max(15, mainWindow.waitTime) * 1000
         running: publicForm.isMainForm && mainWindow.waitTime >= 15 && !mainWindow.isShowAllPreview
+                 && !mainWindow.gLayerMoving
         onTriggered: {
             if (mainWindow.currentBgForm !== "") {
                 restart()
@@ -962,7 +1074,8 @@ ApplicationWindow {
         function onUpdateWorkModel(mode) {
             mainWindow.effectMode = mode
             var stored = vexauiproc.uiprocTrans.getEffectModeConfig()
-            if (stored !== -1 && stored !== mode && !mainWindow.sceneLoopFlag) {
+            // Not while editing on the full-screen program holds the cut.
+            if (stored !== -1 && stored !== mode && !mainWindow.sceneLoopFlag && !mainWindow.pgmEffectZeroed) {
                 vexauiproc.uiprocTrans.setWorkModel(stored)
                 mainWindow.realEffectMode = stored
             }
@@ -970,7 +1083,7 @@ ApplicationWindow {
         function onUpdateEffectTime(t) {
             mainWindow.effectTime = t
             var stored = vexauiproc.uiprocTrans.getEffectTimeConfig()
-            if (stored !== -1 && stored !== t && !mainWindow.sceneLoopFlag)
+            if (stored !== -1 && stored !== t && !mainWindow.sceneLoopFlag && !mainWindow.pgmEffectZeroed)
                 vexauiproc.uiprocTrans.setEffectTime(stored * 100)
         }
         function onUpdateSetWorkModelFinish(m) { vexauiproc.uiprocSwitch.getLayerABInputInfo() }
@@ -1002,12 +1115,13 @@ ApplicationWindow {
                 w.isTbarTake = false
                 w.isFirstReadLayer = false
             }
+            var viewLoaded = w.isLoadSceneing
             if (w.isLoadSceneing) {
                 w.isLoadSceneing = false
                 w.isEdited = false
                 w.f_recallViewCameras()
             }
-            w.f_Key_F_ColorSet()
+            w.f_Key_F_ColorSet(viewLoaded)
         }
         function onUpdatePIPModel(mode) {
             var w = mainWindow
@@ -1141,6 +1255,8 @@ ApplicationWindow {
             var page = loaderMenu.item
             if (page && typeof page.f_updateLayerInfo === "function")
                 page.f_updateLayerInfo(layerType, info)
+            else
+                layerBar.f_updateFrame()
             var overlay = loaderBackground.item
             if (overlay && w.currentBgForm === w.overlayUrl && typeof overlay.f_updateLayerInfo === "function")
                 overlay.f_updateLayerInfo(layerType, info)
@@ -1217,22 +1333,13 @@ ApplicationWindow {
         target: vexauiproc.uiprocDealSdk
         function onSigGetUdiskExist(present) { mainWindow.gUdiskExit = present }
     }
-    // Panel keys the shell itself answers; the panel-key rules add theirs.
+    // The shell's key dispatcher (the page on show gets the same events
+    // through its page base).
     Connections {
         target: vexauiproc.uiprocDealKeyBoard
         function onUpdateButtonClick(key, type) { mainWindow.f_shellKey(key, type) }
     }
-    function f_shellKey(key, type) {
-        if (gIsFactoryTest)
-            return true
-        if (key === UiprocEnum.E_KEY_MENU && type === 2) {
-            if (gIsTavi && gIsFormChanging)
-                return true
-            if (messageBox.f_menuNo())
-                return true
-        }
-        return false
-    }
+    function f_shellKey(key, type) { panelKeys.f_onKey(key, type) }
 
     // The replay edition: the record file's QR code and the replay view.
     readonly property string replayQrPath: "/usr/bin/config/replay_qrcode.png"
@@ -1299,6 +1406,18 @@ ApplicationWindow {
             id: previewView
             x: 320
             y: 20
+            MouseArea {
+                anchors.fill: parent
+                onClicked: if (loaderMenu.item && typeof loaderMenu.item.f_clickPreviewArea === "function")
+                               loaderMenu.item.f_clickPreviewArea(0)
+            }
+            Connections {
+                target: CodeImage
+                function onCallRefreshMainImg() {
+                    if (mainWindow.currentBgForm === "")
+                        previewView.f_refresh()
+                }
+            }
         }
         Image {
             id: pgmImage
@@ -1370,6 +1489,21 @@ ApplicationWindow {
         visible: false
         onSourceChanged: mainWindow.currentBgForm = source.toString()
     }
+    // ---- panel keys and main screen: items ----
+    LockMask {
+        anchors.fill: parent
+        z: 5
+    }
+    PanelKeys { id: panelKeys }
+    KeyFunction { id: keyFunction }
+    // The logo, background and still switched on or off.
+    Connections {
+        target: vexauiproc.uiprocLogo
+        function onUpdateLogoOnOff(bus, on) { mainWindow.f_layerSwitched(ShellRules.layerLogo, on) }
+        function onUpdateStillOnOff(bus, on) { mainWindow.f_layerSwitched(ShellRules.layerStill, on) }
+        function onUpdateBackGroundOnOff(bus, on) { mainWindow.f_layerSwitched(ShellRules.layerBg, on) }
+    }
+    // ---- end panel keys and main screen: items ----
     MenuForm_MessageBox {
         id: messageBox
         z: 10

@@ -173,12 +173,79 @@
         <source>BackGround</source>
         <translation>背景</translation>
     </message>
+    <message>
+        <source>OVERLAY</source>
+        <translation>叠加</translation>
+    </message>
+    <message>
+        <source>LOGO</source>
+        <translation>台标</translation>
+    </message>
 </context>
 <context>
     <name>MainFormLayerBar</name>
     <message>
         <source>BACKGROUND</source>
         <translation>背景</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>OVERLAY</source>
+        <translation>叠加</translation>
+    </message>
+    <message>
+        <source>LOGO</source>
+        <translation>台标</translation>
+    </message>
+    <message>
+        <source>LAYER B</source>
+        <translation>图层 B</translation>
+    </message>
+    <message>
+        <source>LAYER A</source>
+        <translation>图层 A</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Goto MediaForm?</source>
+        <translation>前往素材页面？</translation>
+    </message>
+</context>
+<context>
+    <name>MainFormPvw</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Save current View?</source>
+        <translation>保存当前场景？</translation>
+    </message>
+    <message>
+        <source>Start Record?</source>
+        <translation>开始录制？</translation>
+    </message>
+    <message>
+        <source>Stop Record?</source>
+        <translation>停止录制？</translation>
+    </message>
+    <message>
+        <source>UDisk can't find or no enough!</source>
+        <translation>未找到U盘或空间不足！</translation>
+    </message>
+    <message>
+        <source>Start Stream</source>
+        <translation>开始推流</translation>
+    </message>
+    <message>
+        <source>Stop Stream</source>
+        <translation>停止推流</translation>
     </message>
 </context>
 <context>
@@ -528,6 +595,52 @@
     <message>
         <source>Background url is empty</source>
         <translation>背景地址为空</translation>
+    </message>
+    <message>
+        <source>UDisk can't find or no enough!</source>
+        <translation>未找到U盘或空间不足！</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Save successful</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Already unlocked</source>
+        <translation>已解锁</translation>
+    </message>
+    <message>
+        <source>Currently the device is in lock status,
+ please long press the MENU key to unlock it!</source>
+        <translation>当前设备处于锁定状态，
+ 请长按 MENU 键解锁！</translation>
+    </message>
+    <message>
+        <source>Please move T-Bar to both ends !</source>
+        <translation>请将 T-Bar 推到两端！</translation>
+    </message>
+    <message>
+        <source>Whether to enter standby mode</source>
+        <translation>是否进入待机模式</translation>
+    </message>
+    <message>
+        <source>Please waiting ...</source>
+        <translation>请稍候 ...</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Stream time &lt; 5s!</source>
+        <translation>推流时间 &lt; 5秒！</translation>
     </message>
 </context>
 </TS>

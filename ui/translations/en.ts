@@ -173,12 +173,79 @@
         <source>BackGround</source>
         <translation>BACKGROUND</translation>
     </message>
+    <message>
+        <source>OVERLAY</source>
+        <translation>OVERLAY</translation>
+    </message>
+    <message>
+        <source>LOGO</source>
+        <translation>LOGO</translation>
+    </message>
 </context>
 <context>
     <name>MainFormLayerBar</name>
     <message>
         <source>BACKGROUND</source>
         <translation>BG</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>OVERLAY</source>
+        <translation>OVERLAY</translation>
+    </message>
+    <message>
+        <source>LOGO</source>
+        <translation>LOGO</translation>
+    </message>
+    <message>
+        <source>LAYER B</source>
+        <translation>LAYER B</translation>
+    </message>
+    <message>
+        <source>LAYER A</source>
+        <translation>LAYER A</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Goto MediaForm?</source>
+        <translation>Goto MediaForm?</translation>
+    </message>
+</context>
+<context>
+    <name>MainFormPvw</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Save current View?</source>
+        <translation>Save current View?</translation>
+    </message>
+    <message>
+        <source>Start Record?</source>
+        <translation>Start Record?</translation>
+    </message>
+    <message>
+        <source>Stop Record?</source>
+        <translation>Stop Record?</translation>
+    </message>
+    <message>
+        <source>UDisk can't find or no enough!</source>
+        <translation>UDisk can't find or no enough!</translation>
+    </message>
+    <message>
+        <source>Start Stream</source>
+        <translation>Start Stream</translation>
+    </message>
+    <message>
+        <source>Stop Stream</source>
+        <translation>Stop Stream</translation>
     </message>
 </context>
 <context>
@@ -528,6 +595,52 @@
     <message>
         <source>Background url is empty</source>
         <translation>Background url is empty</translation>
+    </message>
+    <message>
+        <source>UDisk can't find or no enough!</source>
+        <translation>UDisk can't find or no enough!</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Save successful</source>
+        <translation>Save successful</translation>
+    </message>
+    <message>
+        <source>Already unlocked</source>
+        <translation>Already unlocked</translation>
+    </message>
+    <message>
+        <source>Currently the device is in lock status,
+ please long press the MENU key to unlock it!</source>
+        <translation>Currently the device is in lock status,
+ please long press the MENU key to unlock it!</translation>
+    </message>
+    <message>
+        <source>Please move T-Bar to both ends !</source>
+        <translation>Please move T-Bar to both ends !</translation>
+    </message>
+    <message>
+        <source>Whether to enter standby mode</source>
+        <translation>Whether to enter standby mode</translation>
+    </message>
+    <message>
+        <source>Please waiting ...</source>
+        <translation>Please waiting ...</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Stream time &lt; 5s!</source>
+        <translation>Stream time &lt; 5s!</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,8 @@ ShellTestCase {
         createShell()
         clearCalls()
         shell.isShowAllPreview = false
-        compare(calls(), ["UiprocDealSdk::setZentarcPopMode(1)", "CUiOutputSet_ULM_Desktop::setPVWShowModel(0, 0)"])
+        compare(calls(), ["UiprocDealSdk::setZentarcPopMode(1)", "CUiOutputSet_ULM_Desktop::setPVWShowModel(0, 0)",
+                          "UiprocDealSdk::getUdiskExist()"])
         compare(shell.currentBgForm, "")
         shell.f_loadMenu(output)
         shell.isShowAllPreview = true

@@ -17,20 +17,24 @@ ShellTestCase {
     function test_dispatch_data() {
         var K = UiprocEnum
         return [
-            { tag: "F3", key: K.E_KEY_F3, note: "F " + K.E_KEY_F3 },
-            { tag: "LAYER 6", key: K.E_KEY_LAYER_6, note: "layer " + K.E_KEY_LAYER_6 },
-            { tag: "VIEW SET", key: K.E_KEY_VIEW_SET, note: "view " + K.E_KEY_VIEW_SET },
-            { tag: "ZOOM OUT", key: K.E_KEY_ZOOM_OUT, note: "zoomout " + K.E_KEY_ZOOM_OUT },
-            { tag: "CUSTOM 10", key: K.E_KEY_CUSTOM_10, note: "custom " + K.E_KEY_CUSTOM_10 },
-            { tag: "MENU", key: K.E_KEY_MENU, note: "menu " + K.E_KEY_MENU },
+            { tag: "F3", key: K.E_KEY_F3, note: "F " + K.E_KEY_F3, held: 8 },
+            // The shell opens another page on the long hold of LAYER 6, and on
+            // the release of MENU unless a message box takes it.
+            { tag: "LAYER 6", key: K.E_KEY_LAYER_6, note: "layer " + K.E_KEY_LAYER_6, held: 4 },
+            { tag: "VIEW SET", key: K.E_KEY_VIEW_SET, note: "view " + K.E_KEY_VIEW_SET, held: 8 },
+            { tag: "ZOOM OUT", key: K.E_KEY_ZOOM_OUT, note: "zoomout " + K.E_KEY_ZOOM_OUT, held: 8 },
+            { tag: "CUSTOM 10", key: K.E_KEY_CUSTOM_10, note: "custom " + K.E_KEY_CUSTOM_10, held: 8 },
+            { tag: "MENU", key: K.E_KEY_MENU, note: "menu " + K.E_KEY_MENU, held: 4, box: true },
         ]
     }
     function test_dispatch(data) {
         var page = openPage()
+        if (data.box)
+            item("messageBox").f_messageText(0, "Tips", "?")
         key(data.key, 1)
-        key(data.key, 8)
+        key(data.key, data.held)
         key(data.key, 2)
-        compare(page.got, [data.note + " 1", data.note + " 8", data.note + " 2"])
+        compare(page.got, [data.note + " 1", data.note + " " + data.held, data.note + " 2"])
     }
 
     function test_otherEvents() {

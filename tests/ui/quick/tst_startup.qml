@@ -25,9 +25,23 @@ ShellTestCase {
                                     s + "getTbarTop()", s + "getTbarBottom()", s + "getDevVersion()", s + "getWaitTime()",
                                     "CUiSwitchSet_ULM_Desktop::getPIPmodelConfig()", s + "getPTZConfig()",
                                     s + "cleanUpdatePath()", "UiprocDealSdk::getSDKVersion()", s + "getStandBy()",
-                                    // the overlay: main screen, then the multiview on top
+                                    // the overlay: main screen (its picture tiles), then the multiview on top
                                     "CUiproGetImageShareData_Desktop::setSpeed(200000)",
-                                    "UiprocDealSdk::setZentarcPopMode(2)", "UiprocMain::initLedConnect(0)"])
+                                    "CUiInputSet_ULM_Desktop::getSignalSource(5)", "CUiInputSet_ULM_Desktop::getSignalSource(6)",
+                                    "CUiInputSet_ULM_Desktop::getSignalSource(7)",
+                                    "UiprocDealSdk::setZentarcPopMode(2)"])
+        // The main screen's F keys and camera tallies: window A selected on
+        // input 0, which is on preview.
+        var kb = "UiprocDealKeyBoard::"
+        for (i = 19; i <= 26; ++i)
+            expected.push(kb + "setButtonColor(" + i + ", 255, 255, 255, false)")
+        for (i = 0; i < 4; ++i)
+            expected.push("CUiprocCommunication::setCameraIndex(" + i + ")",
+                          "CUiprocCommunication::setCameraColor(" + i + ", " + (i === 0 ? 3 : 0) + ", \"192.168.0." + (i + 1) + "\")")
+        expected = expected.concat([kb + "setButtonColor(19, 0, 255, 0, false)", kb + "setButtonColor(255, 255, 255, 255, true)",
+                                    "UiprocMain::initLedConnect(0)",
+                                    // the status bar asks for the address it has not got
+                                    s + "getDeviceIp(true, true)", s + "setDeviceBaseInfoByKey(\"EthernetIP\", \"192.168.5.98\")"])
         var got = calls().filter(function (c) {
             return c !== "CUiSystemSet_ULM_Desktop::CUiSystemSet_ULM_Desktop(0x0)" && c !== "UiprocMain::getLanguageType()"
         })

@@ -241,6 +241,10 @@ Rectangle {
         enabled: pageForm.keyActive
         function onUpdateButtonClick(key, type) {
             var K = UiprocEnum
+            // Held panel (lock, T-bar between its ends, replay view): the
+            // shell alone answers.
+            if (!mainWindow.f_keyAllowed(key, type))
+                return
             var knobKey = key === K.E_KEY_ENTER_TAVI || key === K.E_KEY_ENTER_FOCUS
             if (knobKey && !pageForm.knobActive)
                 return

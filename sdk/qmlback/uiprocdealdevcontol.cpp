@@ -1,0 +1,6 @@
+// Outside-device scenes of the stand-in device.
+#include "uiprocdealdevcontol.h"
+
+void UiprocDealDevContol::changeScene(int function) {
+    logCall("changeScene", {function});
+}
