@@ -9,7 +9,7 @@
 
 #include "hdmi/av_edid_sink.h"
 #include "hdmi/av_tree.h"
-#include "hdmi/chip/uapi_csc_standin.h"
+#include "hdmi/chip/uapi_csc.h"
 #include "hdmi/chip/uapi_port.h"
 #include "hdmi/chip/uapi_rx.h"
 #include "hdmi/chip/uapi_rx_timing.h"

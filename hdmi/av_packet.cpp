@@ -7,7 +7,7 @@
 #include "hdmi/av_packet.h"
 
 #include "hdmi/av_pool.h"
-#include "hdmi/chip/uapi_csc_standin.h"
+#include "hdmi/chip/uapi_avi.h"
 
 namespace {
 

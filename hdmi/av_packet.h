@@ -12,10 +12,15 @@
 #pragma once
 
 #include "hdmi/av_types.h"
+#include "hdmi/chip/uapi_packet_map.h" /* AvPacketBytes */
 
 #include <cstdint>
 
-const uint16_t AvPacketBytes = 31;
+/* The packet's bit in the PacketValid and pending masks. */
+inline uint16_t AvPacketMask(uint32_t type) {
+    const AvPacketMapRow *r = AvUapiPacketRow(type);
+    return r ? r->mask : 0;
+}
 
 /*
  * Parses buf (AvPacketBytes) into the port's blocks. An audio InfoFrame

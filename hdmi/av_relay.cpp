@@ -8,6 +8,7 @@
 #include "hdmi/av_kernel.h"
 #include "hdmi/av_packet.h"
 #include "hdmi/av_tree.h"
+#include "hdmi/chip/uapi_rx_packet.h"
 #include "hdmi/chip/uapi_tx_packet.h"
 
 #include <cstring>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "hdmi/av_types.h"
-#include "hdmi/chip/uapi_packet_standin.h"
+#include "hdmi/chip/uapi_irq.h"
 
 #include <cstdint>
 

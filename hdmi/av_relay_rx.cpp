@@ -13,8 +13,10 @@
 #include "hdmi/av_tree.h"
 #include "hdmi/chip/uapi_audio_standin.h"
 #include "hdmi/chip/uapi_rx_audio.h"
+#include "hdmi/chip/uapi_rx_packet.h"
 #include "hdmi/chip/uapi_rx_timing.h"
 #include "hdmi/chip/uapi_tx.h"
+#include "hdmi/chip/uapi_tx_packet.h"
 
 namespace {
 
@@ -107,7 +109,7 @@ void AvActRxVideoEvents(AvPort *port, const AvVideoInterrupt *f) {
         });
     }
     for (const VideoPacket &p : kVideoPackets) {
-        uint16_t mask = uint16_t(1u << p.type);
+        uint16_t mask = AvPacketMask(p.type);
         if (f->*p.flag || (r->PendingVideo & mask))
             AvActSourceChange(port, mask, p.type, AvRelayVideo);
     }
@@ -165,7 +167,7 @@ void AvActRxAudioEvents(AvPort *port, AvAudioInterrupt *f) {
         forAudioLeaves(port, [&](AvPort *l) { l->Audio->NValue = a->NValue; });
     }
     for (const AudioPacket &p : kAudioPackets) {
-        uint16_t mask = uint16_t(1u << p.type);
+        uint16_t mask = AvPacketMask(p.type);
         if (f->*p.flag || (r->PendingAudio & mask))
             AvActSourceChange(port, mask, p.type, AvRelayAudio);
     }

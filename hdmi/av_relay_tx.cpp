@@ -11,7 +11,8 @@
 #include "hdmi/av_packet.h"
 #include "hdmi/av_tree.h"
 #include "hdmi/chip/uapi_audio_standin.h"
-#include "hdmi/chip/uapi_csc_standin.h"
+#include "hdmi/chip/uapi_csc.h"
+#include "hdmi/chip/uapi_tx_packet.h"
 #include "hdmi/chip/uapi_rx_timing.h"
 #include "hdmi/chip/uapi_tx.h"
 
@@ -88,7 +89,7 @@ AvStatus AvActTxVideoSync(AvPort *port) {
     else if (forced)
         AvActForward(root, port, buf, kAviBit, AvPktAvi, AvRelayVideo, 1);
     for (uint32_t type : kVideoTypes) {
-        uint16_t mask = uint16_t(1u << type);
+        uint16_t mask = AvPacketMask(type);
         if (diff & mask) AvActForward(root, port, buf, mask, type, AvRelayVideo, 0);
     }
     if (diff & kGcpBit) {
@@ -124,7 +125,7 @@ AvStatus AvActTxAudioSync(AvPort *port) {
     uint16_t diff = uint16_t(root->Audio->PacketValid ^ a->PacketValid);
     uint8_t buf[AvPacketBytes];
     for (uint32_t type : kAudioTypes) {
-        uint16_t mask = uint16_t(1u << type);
+        uint16_t mask = AvPacketMask(type);
         if (diff & mask) AvActForward(root, port, buf, mask, type, AvRelayAudio, 0);
     }
     if (diff) {

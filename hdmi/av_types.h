@@ -50,7 +50,8 @@ inline bool AvTypeCarriesAudio(uint32_t t) {
 }
 
 /* Packets forwarded from inputs to outputs; each has bit (1 << number) in
- * the PacketValid and pending masks. */
+ * the PacketValid and pending masks, but HDR (0x2000) and extended
+ * metadata (0x4000). */
 enum AvPacketType : uint32_t {
     AvPktAvi = 0,
     AvPktAudioInfo = 1,

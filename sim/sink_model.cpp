@@ -17,6 +17,11 @@
  * 70:97 b7; byte transfers do not finish until a fetch succeeds);
  * `noedid` fetches nothing (70:C9 b0-3 := 0).
  *
+ * What the output sends stands in its packet memory (page 0x42, HDR and
+ * extended metadata on 0x40, the multi-channel audio InfoFrame on 0x41),
+ * each packet with an enable bit and a hold bit; `sink <j> packet` reads
+ * one back as the display would receive it, with its checksum checked.
+ *
  * The default sink is a 4K60 HDMI 2.0 display of the model's own.
  */
 #include "sim/gsv_model.h"
@@ -257,13 +262,14 @@ void boardReset() {
 
 /* ---- world ---- */
 
-const char *const kForms =
-    "sink <0-1> plug [<edid file>|none] | unplug | scdc [<offset>] | edid | show";
+const char *const kForms = "sink <0-1> plug [<edid file>|none] | unplug | scdc [<offset>] | edid | "
+                           "packet <vs|avi|spd|audio|mpeg|acp|isrc1|isrc2|gamut|hdr|emp|"
+                           "audio_multi> | show";
 const std::string kUsage = std::string("usage: ") + kForms;
 const std::string kHelp =
     std::string(kForms) +
     ": the display on an HDMI output (its own 4K60 EDID, an EDID file of 128-512 bytes, or none), "
-    "its SCDC registers, and what the output sends";
+    "its SCDC registers, and what the output sends (its settings, and each packet as received)";
 
 /* An EDID file of 128 to 512 bytes, whole blocks. */
 std::string loadEdid(const std::string &path, Sink *s) {
@@ -298,6 +304,79 @@ std::string hexOf(const uint8_t *b, size_t n) {
     return hex;
 }
 
+/* The transmitter's packet memory as the display receives it: where each
+ * packet stands, its enable bit (page 0x40) and its bit in the hold field
+ * (42:FB-FC); an InfoFrame is sent with its type code and checked. */
+struct PacketSlot {
+    const char *name;
+    uint16_t reg;
+    uint8_t bytes;
+    uint8_t enable_reg, enable_bit;
+    int hold_bit; /* -1: never held */
+    uint8_t infoframe;
+};
+// clang-format off
+const PacketSlot kSlots[] = {
+    {"vs",          0x4200, 31, 0x50, 0, 0,  0x81},
+    {"avi",         0x421F, 31, 0x50, 1, 1,  0x82},
+    {"spd",         0x423E, 31, 0x50, 2, 2,  0x83},
+    {"audio",       0x425D, 14, 0x50, 3, 3,  0x84},
+    {"mpeg",        0x426E, 17, 0x50, 4, 4,  0x85},
+    {"acp",         0x427F, 31, 0x51, 3, 5,  0},
+    {"isrc1",       0x429E, 31, 0x51, 4, 6,  0},
+    {"isrc2",       0x42BD, 31, 0x51, 4, 7,  0},
+    {"gamut",       0x42DC, 31, 0x51, 5, 8,  0},
+    {"hdr",         0x4059, 31, 0x51, 6, 10, 0x87},
+    {"emp",         0x4078, 31, 0x51, 7, 11, 0},
+    {"audio_multi", 0x41A0, 14, 0x50, 5, -1, 0x84},
+};
+// clang-format on
+
+const PacketSlot *findSlot(const std::string &name) {
+    for (const PacketSlot &p : kSlots)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
+/* An InfoFrame's bytes as sent: the slot's type code, version, length,
+ * checksum and `length` data bytes (at most what the slot holds) sum to
+ * 0 modulo 256. */
+bool checksumOk(const PacketSlot &slot, const uint8_t *b) {
+    unsigned n = b[2] < slot.bytes - 4 ? b[2] : unsigned(slot.bytes - 4);
+    unsigned sum = slot.infoframe + b[1] + b[2] + b[3];
+    for (unsigned k = 0; k < n; k++) sum += b[4 + k];
+    return (sum & 0xFF) == 0;
+}
+
+void showPacket(int j, const PacketSlot &slot, std::string *out) {
+    int c = kFirstChip + j;
+    uint8_t b[31];
+    for (uint8_t k = 0; k < slot.bytes; k++) b[k] = gsv_model_peek(c, uint16_t(slot.reg + k));
+    uint16_t hold = uint16_t(gsv_model_peek(c, 0x42FB) | (gsv_model_peek(c, 0x42FC) & 0x7F) << 8);
+    bool enabled = (gsv_model_peek(c, uint16_t(0x4000 | slot.enable_reg)) >> slot.enable_bit) & 1;
+    bool held = slot.hold_bit >= 0 && ((hold >> slot.hold_bit) & 1);
+    auto kv = [&](const char *k, long long v) {
+        *out += std::string(k) + "=" + std::to_string(v) + "\n";
+    };
+    *out += "bytes=" + hexOf(b, slot.bytes) + "\n";
+    kv("enabled", enabled);
+    kv("held", held);
+    kv("sent", enabled && !held);
+    if (slot.infoframe)
+        *out += std::string("checksum=") + (checksumOk(slot, b) ? "ok" : "bad") + "\n";
+    if (std::string(slot.name) == "avi") {
+        /* The fields a display acts on. */
+        kv("y", b[4] >> 5);
+        kv("c", b[5] >> 6);
+        kv("m", (b[5] >> 4) & 3);
+        kv("ec", (b[6] >> 4) & 7);
+        kv("q", (b[6] >> 2) & 3);
+        kv("vic", b[7]);
+        kv("yq", b[8] >> 6);
+        kv("pr", b[8] & 0x0F);
+    }
+}
+
 void show(int j, std::string *out) {
     const Sink &s = g_sink[j];
     int c = kFirstChip + j;
@@ -326,6 +405,7 @@ void show(int j, std::string *out) {
     hex("scdc_01", s.scdc[0x01]);
     hex("scdc_20", s.scdc[0x20]);
     kv("scdc_writes", s.scdc_writes);
+    kv("avmute", (gsv_model_peek(c, 0x4052) >> 6) & 1);
     /* The FPGA side of the chip. */
     kv("par_pll", gsv_model_peek(c, 0x068C) >> 7);
     kv("par_timing", gsv_model_peek(c, 0x033F) & 1);
@@ -381,6 +461,12 @@ std::string worldSink(const std::vector<std::string> &a, std::string *out) {
     if (verb == "edid" && a.size() == 3) {
         *out += "bytes=" + std::to_string(s.edid_len) + "\n";
         *out += "edid=" + hexOf(s.edid, s.edid_len) + "\n";
+        return "";
+    }
+    if (verb == "packet" && a.size() == 4) {
+        const PacketSlot *slot = findSlot(a[3]);
+        if (!slot) return "no such packet: " + a[3];
+        showPacket(j, *slot, out);
         return "";
     }
     if (verb == "show" && a.size() == 3) {

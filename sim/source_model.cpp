@@ -7,6 +7,12 @@
  * or DVI and the deep-colour code. Equaliser runs (27:03 := 3) finish at
  * once with eyes that pass, unless a fault makes them weak or stuck.
  *
+ * An HDMI source also sends an AVI InfoFrame (its colour space,
+ * colorimetry, quantisation range and VIC, settable through the world)
+ * and, with audio, an audio InfoFrame, the channel status of a 48 kHz PCM
+ * stream and its N value; they stand in the receiver's packet memory
+ * while the input is locked, and a change raises the packet's event.
+ *
  * Everything the model drives is read-only to mixcore: its writes, and the
  * write-back of a read-modify-write, leave those bits alone. Event bits
  * are raised on each change and cleared by writing 1 beside them.
@@ -27,6 +33,10 @@
 namespace {
 
 const int kInputs = 5;
+const size_t kAviBytes = 31; /* header, checksum, 27 data bytes */
+const size_t kAudioIfBytes = 14;
+const uint8_t kChannelStatus48k[5] = {0x00, 0x00, 0x00, 0x02, 0x0B}; /* PCM, 48 kHz, 24 bits */
+const uint32_t kN48k = 6144;
 
 struct Timing {
     uint16_t ha, va;       /* active pixels, active lines of a frame */
@@ -39,25 +49,26 @@ struct Timing {
 };
 
 struct Format {
-    int index; /* the video format index mixcore reports */
+    int index;   /* the video format index mixcore reports */
+    uint8_t vic; /* CTA-861, 0 for a VESA timing */
     Timing t;
 };
 // clang-format off
 const Format kFormats[] = {
-    {0,  {720,  480,  858,  525,  16,  62,  60,  9,  6,  30,  27000,  false, false, false}},
-    {1,  {720,  576,  864,  625,  12,  64,  68,  5,  5,  39,  27000,  false, false, false}},
-    {2,  {1280, 720,  1650, 750,  110, 40,  220, 5,  5,  20,  74250,  false, true,  true}},
-    {4,  {1280, 720,  1980, 750,  440, 40,  220, 5,  5,  20,  74250,  false, true,  true}},
-    {10, {1920, 1080, 2200, 1125, 88,  44,  148, 4,  5,  36,  148500, false, true,  true}},
-    {12, {1920, 1080, 2640, 1125, 528, 44,  148, 4,  5,  36,  148500, false, true,  true}},
-    {13, {1920, 1080, 2200, 1125, 88,  44,  148, 4,  5,  36,  74250,  false, true,  true}},
-    {17, {1920, 1080, 2640, 1125, 528, 44,  148, 4,  5,  36,  74250,  false, true,  true}},
-    {19, {1920, 1080, 2750, 1125, 638, 44,  148, 4,  5,  36,  74250,  false, true,  true}},
-    {29, {1024, 768,  1344, 806,  24,  136, 160, 3,  6,  29,  65000,  false, false, false}},
-    {38, {1920, 1080, 2200, 1125, 88,  44,  148, 2,  5,  15,  74250,  true,  true,  true}},
-    {39, {1920, 1080, 2640, 1125, 528, 44,  148, 2,  5,  15,  74250,  true,  true,  true}},
-    {74, {3840, 2160, 4400, 2250, 176, 88,  296, 8,  10, 72,  297000, false, true,  true}},
-    {76, {3840, 2160, 4400, 2250, 176, 88,  296, 8,  10, 72,  594000, false, true,  true}},
+    {0,  2,  {720,  480,  858,  525,  16,  62,  60,  9,  6,  30,  27000,  false, false, false}},
+    {1,  17, {720,  576,  864,  625,  12,  64,  68,  5,  5,  39,  27000,  false, false, false}},
+    {2,  4,  {1280, 720,  1650, 750,  110, 40,  220, 5,  5,  20,  74250,  false, true,  true}},
+    {4,  19, {1280, 720,  1980, 750,  440, 40,  220, 5,  5,  20,  74250,  false, true,  true}},
+    {10, 16, {1920, 1080, 2200, 1125, 88,  44,  148, 4,  5,  36,  148500, false, true,  true}},
+    {12, 31, {1920, 1080, 2640, 1125, 528, 44,  148, 4,  5,  36,  148500, false, true,  true}},
+    {13, 34, {1920, 1080, 2200, 1125, 88,  44,  148, 4,  5,  36,  74250,  false, true,  true}},
+    {17, 33, {1920, 1080, 2640, 1125, 528, 44,  148, 4,  5,  36,  74250,  false, true,  true}},
+    {19, 32, {1920, 1080, 2750, 1125, 638, 44,  148, 4,  5,  36,  74250,  false, true,  true}},
+    {29, 0,  {1024, 768,  1344, 806,  24,  136, 160, 3,  6,  29,  65000,  false, false, false}},
+    {38, 5,  {1920, 1080, 2200, 1125, 88,  44,  148, 2,  5,  15,  74250,  true,  true,  true}},
+    {39, 20, {1920, 1080, 2640, 1125, 528, 44,  148, 2,  5,  15,  74250,  true,  true,  true}},
+    {74, 95, {3840, 2160, 4400, 2250, 176, 88,  296, 8,  10, 72,  297000, false, true,  true}},
+    {76, 97, {3840, 2160, 4400, 2250, 176, 88,  296, 8,  10, 72,  594000, false, true,  true}},
 };
 // clang-format on
 
@@ -87,6 +98,19 @@ struct Source {
     bool hdmi;          /* as presented */
     Lanes lanes;
     uint64_t pass;
+    /* What the AVI InfoFrame says. */
+    uint8_t format_vic;
+    int cs;          /* the Y field: 0 RGB, 1 4:2:2, 2 4:4:4, 3 4:2:0 */
+    int colorimetry; /* C | EC << 2; -1 the usual one for the colour space */
+    int range;       /* 0 default, 1 limited, 2 full */
+    int vic;         /* -1 the format's own */
+    int audio;       /* channels, 0 none */
+    /* The packets as presented, to raise an event when one changes. */
+    uint8_t avi[kAviBytes];
+    bool avi_on;
+    uint8_t aif[kAudioIfBytes];
+    bool aif_on;
+    bool audio_driven;
 };
 Source g_src[kInputs];
 
@@ -140,6 +164,87 @@ void presentLanes(int c, const Source &s) {
     }
 }
 
+/* An InfoFrame's checksum: all its bytes sum to 0 modulo 256. */
+void seal(uint8_t *p) {
+    unsigned sum = 0;
+    for (size_t k = 0; k < size_t(4 + p[2]); k++) sum += k == 3 ? 0 : p[k];
+    p[3] = uint8_t(0x100 - (sum & 0xFF));
+}
+
+/* The AVI InfoFrame of the source's picture (CTA-861 field layout). */
+void buildAvi(const Source &s, uint8_t *p) {
+    memset(p, 0, kAviBytes);
+    p[0] = 0x82;
+    p[1] = 2;
+    p[2] = 13;
+    int col = s.colorimetry;
+    if (col < 0) col = s.cs == 0 ? 0 : s.t.va >= 720 ? 2 : 1;          /* none, BT.709 or BT.601 */
+    int m = s.format == 0 || s.format == 1 ? 1 : s.format_vic ? 2 : 0; /* 4:3, 16:9, none */
+    p[4] = uint8_t(s.cs << 5);
+    p[5] = uint8_t((col & 3) << 6 | m << 4 | 8); /* active format as the picture */
+    p[6] = uint8_t(((col >> 2) & 7) << 4 | (s.cs == 0 ? s.range << 2 : 0));
+    p[7] = uint8_t(s.vic >= 0 ? s.vic : s.format_vic);
+    p[8] = uint8_t(s.cs != 0 && s.range == 2 ? 0x40 : 0); /* YQ: full range */
+    seal(p);
+}
+
+void buildAudioIf(const Source &s, uint8_t *p) {
+    memset(p, 0, kAudioIfBytes);
+    p[0] = 0x84;
+    p[1] = 1;
+    p[2] = 10;
+    p[4] = uint8_t(s.audio - 1);      /* channel count */
+    p[7] = s.audio > 2 ? 0x13 : 0x00; /* speaker allocation */
+    seal(p);
+}
+
+void driveRun(int c, uint16_t reg, const uint8_t *b, size_t n) {
+    for (size_t k = 0; k < n; k++) driveByte(c, uint16_t(reg + k), b[k]);
+}
+
+/* A packet in the receiver's memory: the header at `header`, the rest
+ * from `content`. */
+void drivePacket(int c, uint16_t header, uint16_t content, const uint8_t *p, size_t n) {
+    driveRun(c, header, p, 3);
+    driveRun(c, content, p + 3, n - 3);
+}
+
+/* The packets an HDMI source sends while the receiver is locked. A new or
+ * changed packet raises its event. */
+void presentPackets(int c, Source &s, bool on) {
+    uint8_t avi[kAviBytes];
+    buildAvi(s, avi);
+    if (on) {
+        drivePacket(c, 0x24E0, 0x2400, avi, kAviBytes);
+        if (!s.avi_on || memcmp(avi, s.avi, kAviBytes) != 0) gsv_model_raise(c, 0x0330, 0x01);
+        memcpy(s.avi, avi, kAviBytes);
+    }
+    gsv_model_drive(c, 0x2219, 0x40, on ? 0x40 : 0);
+    s.avi_on = on;
+
+    bool audio = on && s.audio > 0;
+    if (!audio && !s.audio_driven) return;
+    uint8_t aif[kAudioIfBytes];
+    buildAudioIf(s, aif);
+    if (audio) {
+        drivePacket(c, 0x24E3, 0x241C, aif, kAudioIfBytes);
+        driveRun(c, 0x2236, kChannelStatus48k, sizeof kChannelStatus48k);
+        gsv_model_drive(c, 0x2009, 0x0F, uint8_t(kN48k >> 16));
+        driveByte(c, 0x200A, uint8_t(kN48k >> 8));
+        driveByte(c, 0x200B, uint8_t(kN48k));
+        if (!s.aif_on || memcmp(aif, s.aif, kAudioIfBytes) != 0) gsv_model_raise(c, 0x0330, 0x10);
+        if (!s.aif_on) gsv_model_raise(c, 0x0337, 0x10); /* channel status */
+        memcpy(s.aif, aif, kAudioIfBytes);
+    }
+    gsv_model_drive(c, 0x2204, 0x01, audio ? 0x01 : 0);           /* audio present */
+    gsv_model_drive(c, 0x2218, 0x80, audio ? 0x80 : 0);           /* audio stream */
+    gsv_model_drive(c, 0x2219, 0x84, audio ? 0x84 : 0);           /* audio IF, samples */
+    gsv_model_drive(c, 0x2265, 0xBF, audio ? 0x80 | s.audio : 0); /* channel status, count */
+    gsv_model_drive(c, 0x0334, 0x20, audio ? 0x20 : 0);           /* N received */
+    s.aif_on = audio;
+    s.audio_driven = true;
+}
+
 /* Drives the chip's registers from the source's state. */
 void present(int c) {
     Source &s = g_src[c];
@@ -156,7 +261,9 @@ void present(int c) {
     gsv_model_drive(c, 0x022F, 0x07, 0);
 
     bool hdmi = locked && !s.dvi;
-    gsv_model_drive(c, 0x2000, 0xBB, uint8_t((locked ? 0x98 : 0) | (hdmi ? 0x20 : 0)));
+    bool layout = hdmi && s.audio > 2;
+    gsv_model_drive(c, 0x2000, 0xBB,
+                    uint8_t((locked ? 0x98 : 0) | (hdmi ? 0x20 : 0) | (layout ? 0x02 : 0)));
     uint8_t deep_code = s.deep == 30 ? 1 : s.deep == 36 ? 2 : 0;
     gsv_model_drive(c, 0x2003, 0x3F, uint8_t(tmds ? deep_code << 4 : 0));
     presentTiming(c, s, locked);
@@ -172,6 +279,7 @@ void present(int c) {
         s.hdmi = hdmi;
     }
     presentLanes(c, s);
+    presentPackets(c, s, hdmi);
 }
 
 std::string target(int c) {
@@ -233,6 +341,7 @@ void onChipReset(int c) {
     /* The power-on values released every driven bit; the hot-plug line
      * is low again. */
     s.driven = s.tmds = s.locked = s.hdmi = false;
+    s.avi_on = s.aif_on = s.audio_driven = false;
     s.lanes = Lanes::None;
     if (s.plugged) {
         startDriving(c);
@@ -248,11 +357,15 @@ void boardReset() {
 
 const char *const kForms =
     "source <0-4> plug <fmt>|custom <ha> <va> <ht> <vt> <hs> <hb> <vs> <vb> <MHz> [i] "
-    "[dvi] [deep=24|30|36] [anyhpd] | unplug | dvi [on|off] | deep <24|30|36> | show";
+    "[dvi] [deep=24|30|36] [anyhpd] [cs=rgb|422|444|420] [audio=none|2|8] | unplug | "
+    "dvi [on|off] | deep <24|30|36> | cs <rgb|422|444|420> | "
+    "colorimetry <default|none|601|709|xvycc601|xvycc709|sycc601|opycc601|oprgb|bt2020c|bt2020> "
+    "[default|limited|full] | vic <0-255|auto> | show";
 const std::string kUsage = std::string("usage: ") + kForms;
 const std::string kHelp = std::string(kForms) +
                           ": the source on an HDMI input (fmt: a video format index of 0-2, 4, "
-                          "10, 12, 13, 17, 19, 29, 38, 39, 74, 76)";
+                          "10, 12, 13, 17, 19, 29, 38, 39, 74, 76) and what its AVI InfoFrame "
+                          "says (colour space, colorimetry with quantisation range, VIC)";
 
 const Format *findFormat(long long index) {
     for (const Format &f : kFormats) {
@@ -302,6 +415,61 @@ std::string parseCustom(const std::vector<std::string> &a, size_t *k, Timing *t)
     return "";
 }
 
+/* AVI colour space names, by the Y field. */
+const char *const kSpaces[] = {"rgb", "422", "444", "420"};
+bool parseSpace(const std::string &s, int *cs) {
+    for (int k = 0; k < 4; k++) {
+        if (s == kSpaces[k]) {
+            *cs = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+/* Colorimetry names and their C | EC << 2 codes. */
+struct Colorimetry {
+    const char *name;
+    int code;
+};
+const Colorimetry kColorimetries[] = {
+    {"default", -1},
+    {"none", 0},
+    {"601", 1},
+    {"709", 2},
+    {"xvycc601", 3},
+    {"xvycc709", 3 | 1 << 2},
+    {"sycc601", 3 | 2 << 2},
+    {"opycc601", 3 | 3 << 2},
+    {"oprgb", 3 | 4 << 2},
+    {"bt2020c", 3 | 5 << 2},
+    {"bt2020", 3 | 6 << 2},
+};
+const char *const kRanges[] = {"default", "limited", "full"};
+
+std::string setColorimetry(Source &s, const std::vector<std::string> &a) {
+    if (a.size() < 4 || a.size() > 5) return kUsage;
+    int code = -2, range = 0;
+    for (const Colorimetry &c : kColorimetries)
+        if (a[3] == c.name) code = c.code;
+    if (code == -2) return "no such colorimetry: " + a[3];
+    if (a.size() == 5) {
+        range = -1;
+        for (int k = 0; k < 3; k++)
+            if (a[4] == kRanges[k]) range = k;
+        if (range < 0) return kUsage;
+    }
+    s.colorimetry = code;
+    s.range = range;
+    return "";
+}
+
+std::string colorimetryName(const Source &s) {
+    for (const Colorimetry &c : kColorimetries)
+        if (c.code == s.colorimetry) return c.name;
+    return "?";
+}
+
 std::string plug(int c, const std::vector<std::string> &a) {
     Source next = g_src[c];
     size_t k = 3;
@@ -319,14 +487,26 @@ std::string plug(int c, const std::vector<std::string> &a) {
         next.format = f->index;
         k++;
     }
+    next.format_vic = next.format >= 0 ? findFormat(next.format)->vic : 0;
     next.dvi = false;
     next.deep = 24;
     next.anyhpd = false;
+    next.cs = 0;
+    next.colorimetry = -1;
+    next.range = 0;
+    next.vic = -1;
+    next.audio = 0;
     for (; k < a.size(); k++) {
         if (a[k] == "dvi")
             next.dvi = true;
         else if (a[k] == "anyhpd")
             next.anyhpd = true;
+        else if (a[k].compare(0, 3, "cs=") == 0) {
+            if (!parseSpace(a[k].substr(3), &next.cs)) return kUsage;
+        } else if (a[k] == "audio=none")
+            next.audio = 0;
+        else if (a[k] == "audio=2" || a[k] == "audio=8")
+            next.audio = a[k][6] - '0';
         else if (a[k].compare(0, 5, "deep=") != 0 || !parseDeep(a[k].substr(5), &next.deep))
             return kUsage;
     }
@@ -367,6 +547,21 @@ void show(int c, std::string *out) {
     kv("locked", s.locked);
     const char *lanes[] = {"none", "good", "weak", "stuck"};
     *out += std::string("eq=") + lanes[int(s.lanes)] + "\n";
+    *out += std::string("cs=") + kSpaces[s.cs & 3] + "\n";
+    *out += "colorimetry=" + colorimetryName(s) + "\n";
+    *out += std::string("range=") + kRanges[s.range % 3] + "\n";
+    kv("vic", s.vic >= 0 ? s.vic : s.format_vic);
+    kv("audio", s.audio);
+    uint8_t avi[kAviBytes];
+    buildAvi(s, avi);
+    std::string hex;
+    char b[4];
+    for (uint8_t v : avi) {
+        snprintf(b, sizeof b, hex.empty() ? "%02X" : " %02X", v);
+        hex += b;
+    }
+    *out += "avi=" + hex + "\n";
+    kv("avi_sent", s.avi_on);
 }
 
 std::string worldSource(const std::vector<std::string> &a, std::string *out) {
@@ -394,6 +589,27 @@ std::string worldSource(const std::vector<std::string> &a, std::string *out) {
         if (a.size() != 4 || !parseDeep(a[3], &s.deep)) return kUsage;
         present(i);
         sim_log(target(i).c_str(), "deep %d", s.deep);
+        return "";
+    }
+    if (verb == "cs" || verb == "colorimetry" || verb == "vic") {
+        if (!s.plugged) return "no source on input " + std::to_string(i);
+        if (verb == "cs" && (a.size() != 4 || !parseSpace(a[3], &s.cs))) return kUsage;
+        if (verb == "colorimetry") {
+            std::string err = setColorimetry(s, a);
+            if (!err.empty()) return err;
+        }
+        if (verb == "vic") {
+            long long v;
+            if (a.size() != 4) return kUsage;
+            if (a[3] == "auto")
+                s.vic = -1;
+            else if (sim_parse_num(a[3], &v) && v >= 0 && v <= 255)
+                s.vic = int(v);
+            else
+                return kUsage;
+        }
+        present(i);
+        sim_log(target(i).c_str(), "%s %s", verb.c_str(), a[3].c_str());
         return "";
     }
     if (verb == "show") {

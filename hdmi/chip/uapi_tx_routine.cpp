@@ -11,11 +11,11 @@
 #include "hdmi/chip/uapi_tx_routine.h"
 
 #include "hdmi/av_pool.h"
+#include "hdmi/chip/uapi_avi.h"
 #include "hdmi/chip/uapi_clock.h"
 #include "hdmi/chip/uapi_reg.h"
 #include "hdmi/chip/uapi_tx.h"
 #include "hdmi/chip/uapi_tx_ddc.h"
-#include "hdmi/chip/uapi_tx_packet.h"
 
 namespace {
 

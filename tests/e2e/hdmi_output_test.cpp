@@ -64,3 +64,18 @@ TEST_F(HdmiOutputE2E, APluggedSinkReachesTheTransmittingStateWithTheVideoLocked)
     EXPECT_EQ(Show(0, "scdc_20"), "0x00") << "1080p60 is not scrambled";
     EXPECT_EQ(sim_.LogCount("Port[6][5]: PlugTxStable"), 0u) << "no sink on output 1";
 }
+
+TEST_F(HdmiOutputE2E, BothOutputsSendAnAviInfoFrameWithTheOutputsVicOnceStable) {
+    for (int j = 0; j < 2; j++) {
+        std::string a = sim_.World("sink " + std::to_string(j) + " plug");
+        ASSERT_NE(a.find("ok"), std::string::npos) << a;
+    }
+    ASSERT_TRUE(sim_.WaitLog("Port[5][5]: PlugTxStable", 3000));
+    ASSERT_TRUE(sim_.WaitLog("Port[6][5]: PlugTxStable", 3000));
+    for (int j = 0; j < 2; j++) {
+        EXPECT_EQ(Show(j, "avmute"), "0") << "the mute is lifted on " << j;
+        std::string avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
+        for (const char *kv : {"\nsent=1\n", "\nchecksum=ok\n", "\nvic=16\n", "\ny=0\n"})
+            EXPECT_NE(avi.find(kv), std::string::npos) << kv << " on " << j << avi;
+    }
+}

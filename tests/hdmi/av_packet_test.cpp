@@ -7,7 +7,7 @@
  */
 #include "hdmi/av_kernel.h"
 #include "hdmi/av_packet.h"
-#include "hdmi/chip/uapi_csc_standin.h"
+#include "hdmi/chip/uapi_avi.h"
 #include "tests/support/sim_fixture.h"
 
 #include <cstring>

@@ -16,8 +16,8 @@
 
 namespace {
 
-const uint16_t kAvi = 1u << AvPktAvi, kSpd = 1u << AvPktSpd, kVs = 1u << AvPktVendor,
-               kGcp = 1u << AvPktGcp, kHdr = 1u << AvPktHdr;
+const uint16_t kAvi = 0x0001, kSpd = 0x0008, kVs = 0x0200, kGcp = 0x0080, kHdr = 0x2000,
+               kEmp = 0x4000;
 
 class Relay : public SimTest {
   protected:
@@ -60,9 +60,9 @@ class Relay : public SimTest {
 
 TEST_F(Relay, VideoSyncFollowsTheRootsPacketsAndCountsStablePasses) {
     Route();
-    rx_.Video->PacketValid = uint16_t(kAvi | kSpd | kVs | kHdr);
+    rx_.Video->PacketValid = uint16_t(kAvi | kSpd | kVs | kHdr | kEmp);
     EXPECT_EQ(AvActTxVideoSync(&tx_), AvOk);
-    EXPECT_EQ(Sent(), kAvi | kSpd | kVs | kHdr);
+    EXPECT_EQ(Sent(), kAvi | kSpd | kVs | kHdr | kEmp) << "HDR and metadata by their own bits";
     EXPECT_EQ(Count(), 1);
 
     /* A packet the source has lost is switched off on the output. */
@@ -318,7 +318,9 @@ TEST_F(Relay, AnInputsVideoEventsReachTheOutputsBelow) {
     EXPECT_EQ(Sent() & kGcp, kGcp);
     EXPECT_NE(Output().find("from Intpt.GcValid-->", from), std::string::npos);
 
-    /* The step waits for a stable input. */
+    /* The step waits for a stable input (attached: its chip is asked for
+     * the events). */
+    rx_.HwUnit = 0;
     rx_.Video->PacketValid = kSpd;
     rx_.RxStatus->PendingVideo = kSpd;
     rx_.RxStatus->Stable = 0;
@@ -366,6 +368,7 @@ TEST_F(Relay, AnInputsAudioEventsReachTheAudioBelow) {
     EXPECT_EQ(out.PacketValid, 0);
 
     /* The step waits for audio. */
+    rx_.HwUnit = 0;
     rx_.RxStatus->PendingAudio = 0x0400;
     rx_.RxStatus->AudioPresent = 0;
     AvActRxAudioStep(&rx_);

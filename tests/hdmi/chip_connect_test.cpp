@@ -24,6 +24,14 @@ class Connect : public ChipTest {
         fake_.HwUnit = 0;
         return &fake_;
     }
+    /* The chip's writes but those to the packet switches (pages 0x40 and
+     * 0x42), which a link to the output also makes. */
+    static std::vector<std::string> MuxWrites(int chip) {
+        std::vector<std::string> out;
+        for (const std::string &w : Writes(chip))
+            if (w.compare(0, 3, "40:") != 0 && w.compare(0, 3, "42:") != 0) out.push_back(w);
+        return out;
+    }
     AvPort fake_;
 };
 
@@ -78,7 +86,7 @@ TEST_F(Connect, EachSinkTakesItsSourceInTheChipsMultiplexer) {
         gsv_model_poke(chip, 0x0008, c.r0008);
         gsv_model_trace_clear();
         EXPECT_EQ(AvUapiConnectPorts(Source(chip, c.source, c.type), sink, c.kind), AvOk);
-        EXPECT_EQ(Writes(chip), c.writes);
+        EXPECT_EQ(MuxWrites(chip), c.writes);
     }
 }
 

@@ -6,6 +6,7 @@
  * and an unplug go round again, and a sink plugged on an output runs to
  * Stable with its five synchronised passes and the mute lifted.
  */
+#include "core/output_vic.h"
 #include "core/settings.h"
 #include "hdmi/av_edid.h"
 #include "hdmi/av_machine.h"
@@ -37,13 +38,15 @@ class PlugSequence : public TxChip {
         }
         return -1;
     }
-    /* The states a port's traces printed since `from`, in order. */
+    /* The states a port's traces printed since `from`, in order (its other
+     * lines left out). */
     std::vector<std::string> States(const std::string &port, size_t from) {
         std::vector<std::string> v;
         std::string out = Output().substr(from), tag = port + ": ";
         for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1)) {
             size_t b = at + tag.size();
-            v.push_back(out.substr(b, out.find('\r', b) - b));
+            std::string line = out.substr(b, out.find('\r', b) - b);
+            if (line.compare(0, 2, "Rx") == 0 || line.compare(0, 4, "Plug") == 0) v.push_back(line);
         }
         return v;
     }
@@ -99,6 +102,29 @@ TEST_F(PlugSequence, ASourceRunsFromResetToStableAndIsReported) {
         EXPECT_EQ(*Rx(i)->PlugRxState, PlugRxPullDownHpd) << "no source on " << i;
         EXPECT_FALSE(HpdLine(i)) << i;
     }
+}
+
+TEST_F(PlugSequence, ASourcesInfoFramesReachTheInput) {
+    World("source 2 plug 10 cs=444 audio=8");
+    AvPort *rx = Rx(2);
+    ASSERT_GT(RoundsUntil(rx->PlugRxState, PlugRxStable), 0);
+    for (int n = 0; n < 5; n++) Round(); /* the receiving steps read them */
+    const AvVideoInfo &v = *rx->Video;
+    const AvAudioInfo &a = *rx->Audio;
+    EXPECT_EQ(v.Vic, 16);
+    EXPECT_EQ(v.ColorSpace, 2u);
+    EXPECT_EQ(v.AspectRatio, 2u);
+    EXPECT_EQ(GsvGetColorSpace(2), 2);
+    EXPECT_EQ(a.Channels, 8);
+    EXPECT_EQ(a.SampleRate, 2u);
+    EXPECT_NE(Output().find("port[2][0]: 48KHz Detected"), std::string::npos);
+
+    /* A new colour space: the AVI InfoFrame's event, and the input follows. */
+    World("source 2 cs 422");
+    for (int n = 0; n < 5; n++) Round();
+    EXPECT_EQ(v.ColorSpace, 1u);
+    EXPECT_EQ(GsvGetColorSpace(2), 1);
+    EXPECT_EQ(*rx->PlugRxState, PlugRxStable);
 }
 
 TEST_F(PlugSequence, AHotPlugCycleAndAnUnplugGoRoundAgain) {
@@ -200,6 +226,27 @@ TEST_F(PlugSequence, ASinkRunsToStableAfterFiveSynchronisedPasses) {
     }
     EXPECT_EQ(*tx->PlugTxState, PlugTxStable);
     EXPECT_EQ(tx->Video->AvMute, 0);
+}
+
+TEST_F(PlugSequence, ASameClockFormatChangeSendsTheAviWithTheNewVic) {
+    PixelClock(148.5);
+    World("sink 0 plug");
+    AvPort *tx = Tx(0);
+    ASSERT_GT(RoundsUntil(tx->PlugTxState, PlugTxStable), 0);
+    EXPECT_NE(World("sink 0 packet avi").find("\nvic=16\n"), std::string::npos);
+
+    /* 1080p60 to 1080p50: the FPGA's clock stays, the VIC changes; the
+     * parallel input is set up again and the output synchronises anew. */
+    Output_SetVic(31);
+    fpga_model_world_write(0x081, 2640);
+    for (int n = 0; n < 40 && World("sink 0 packet avi").find("\nvic=31\n") == std::string::npos;
+         n++)
+        Round();
+    std::string avi = World("sink 0 packet avi");
+    EXPECT_NE(avi.find("\nvic=31\n"), std::string::npos) << avi;
+    EXPECT_NE(avi.find("\nchecksum=ok\n"), std::string::npos) << avi;
+    EXPECT_NE(avi.find("\nsent=1\n"), std::string::npos) << avi;
+    EXPECT_GT(RoundsUntil(tx->PlugTxState, PlugTxStable), 0);
 }
 
 TEST_F(PlugSequence, AnOutputSetToDviSendsDviUnmuted) {

@@ -2,7 +2,8 @@
  * The sink model on the output chips and the FPGA side of the parallel
  * ports, at the bridge: hot-plug and sense bits with their event, the EDID
  * fetch into the 512-byte window, the DDC master with the SCDC registers,
- * the DDC faults, the world verbs and their refusals; the parallel PLL,
+ * the DDC faults, the packet memory as the display receives it, the world
+ * verbs and their refusals; the parallel PLL,
  * timing lock and clock counters from the FPGA's picture.
  */
 #include "core/clock_gen.h"
@@ -10,6 +11,7 @@
 #include "tests/sim/gsv_fixture.h"
 
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -126,6 +128,55 @@ TEST_F(SinkModel, TheDdcMasterReachesScdcAndFaultsFailIt) {
     EXPECT_EQ(Reg(6, 0x70C5) & 0x18, 0) << "nothing fetched";
     EXPECT_EQ(Reg(6, 0x70C9) & 0x0F, 0);
     EXPECT_EQ(Reg(6, 0x70AC), 0);
+}
+
+TEST_F(SinkModel, ThePacketMemoryReadsBackAsTheDisplayReceivesIt) {
+    auto keys = [&](const std::string &line) { return WorldKeys(World(line)); };
+    /* An AVI InfoFrame: YCbCr 4:4:4, BT.709, 16:9, VIC 16, full range. */
+    std::vector<uint8_t> avi(31, 0);
+    const uint8_t head[] = {0x82, 0x02, 0x0D, 0x00, 0x40, 0xA8, 0x00, 16, 0x40};
+    std::copy(std::begin(head), std::end(head), avi.begin());
+    unsigned sum = 0;
+    for (int k = 0; k < 17; k++) sum += avi[size_t(k)];
+    avi[3] = uint8_t(0x100 - (sum & 0xFF));
+    Write(5, 0x421F, avi);
+    std::map<std::string, std::string> p = keys("sink 0 packet avi");
+    char first[32];
+    snprintf(first, sizeof first, "82 02 0D %02X 40 A8 00 10 40", avi[3]);
+    EXPECT_EQ(p["bytes"].substr(0, 26), first);
+    EXPECT_EQ(p["checksum"], "ok");
+    EXPECT_EQ(p["enabled"], "0");
+    EXPECT_EQ(p["sent"], "0");
+    EXPECT_EQ(p["y"], "2");
+    EXPECT_EQ(p["c"], "2");
+    EXPECT_EQ(p["m"], "2");
+    EXPECT_EQ(p["vic"], "16");
+    EXPECT_EQ(p["yq"], "1");
+    Write(5, 0x4050, {0x02});
+    Write(5, 0x42FB, {0x02, 0x00});
+    p = keys("sink 0 packet avi");
+    EXPECT_EQ(p["enabled"], "1");
+    EXPECT_EQ(p["held"], "1");
+    EXPECT_EQ(p["sent"], "0") << "a held packet is not sent";
+    Write(5, 0x42FB, {0x00, 0x00});
+    EXPECT_EQ(keys("sink 0 packet avi")["sent"], "1");
+    Write(5, 0x4226, {0x11}); /* a data byte changed behind the checksum */
+    EXPECT_EQ(keys("sink 0 packet avi")["checksum"], "bad");
+
+    /* The audio slot is checked with its own type code, whatever memory
+     * holds in the type byte; packets that are not InfoFrames have no
+     * checksum. */
+    Write(5, 0x425D, {0x00, 0x01, 0x0A, uint8_t(0x100 - 0x84 - 0x01 - 0x0A - 0x07), 0x07});
+    EXPECT_EQ(keys("sink 0 packet audio")["checksum"], "ok");
+    EXPECT_EQ(keys("sink 0 packet acp").count("checksum"), 0u);
+    EXPECT_EQ(keys("sink 1 packet avi")["bytes"].substr(0, 8), "00 00 00") << "the other output";
+
+    Write(5, 0x4052, {0x40});
+    EXPECT_EQ(keys("sink 0 show")["avmute"], "1");
+    Write(5, 0x4052, {0x80});
+    EXPECT_EQ(keys("sink 0 show")["avmute"], "0");
+    Refused("sink 0 packet pcm");
+    Refused("sink 0 packet");
 }
 
 TEST_F(SinkModel, EdidFilesAreCheckedBeforeASinkTakesThem) {

@@ -2,7 +2,8 @@
  * The source model on the input chips: +5 V while plugged, TMDS while the
  * hot-plug line is up, the locks and the measured timing from the chip's
  * next pass, events on each change, read-only bits that a read-modify-write
- * cannot overwrite, equaliser runs and their faults, and the world verbs.
+ * cannot overwrite, equaliser runs and their faults, the InfoFrames of an
+ * HDMI source with their events, and the world verbs.
  */
 #include "tests/sim/gsv_fixture.h"
 
@@ -13,17 +14,7 @@ namespace {
 class SourceModel : public GsvModel {
   protected:
     std::map<std::string, std::string> Show(int input) {
-        std::map<std::string, std::string> m;
-        std::string a = World("source " + std::to_string(input) + " show");
-        size_t at = 0;
-        while (at < a.size()) {
-            size_t nl = a.find('\n', at);
-            std::string line = a.substr(at, nl - at);
-            size_t eq = line.find('=');
-            if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
-            at = nl == std::string::npos ? a.size() : nl + 1;
-        }
-        return m;
+        return WorldKeys(World("source " + std::to_string(input) + " show"));
     }
     uint8_t Reg(int chip, uint16_t reg) { return Read(chip, reg, 1)[0]; }
     uint16_t Reg16(int chip, uint16_t reg) {
@@ -188,6 +179,100 @@ TEST_F(SourceModel, ChipResetKeepsThePlugAndDropsTheSignal) {
     EXPECT_EQ(Reg(3, 0x2000), 0x00);
 }
 
+TEST_F(SourceModel, AnHdmiSourceSendsItsInfoFramesWhileLockedAndRaisesTheirEvents) {
+    /* Packet memory: the header at hdr, the rest from data. */
+    auto packet = [&](int chip, uint16_t hdr, uint16_t data, size_t n) {
+        std::vector<uint8_t> b = Read(chip, hdr, 3), rest = Read(chip, data, uint16_t(n - 3));
+        b.insert(b.end(), rest.begin(), rest.end());
+        return b;
+    };
+    auto sum = [](const std::vector<uint8_t> &b) {
+        unsigned s = 0;
+        for (size_t k = 0; k < size_t(4 + b[2]); k++) s += b[k];
+        return s & 0xFF;
+    };
+    World("source 0 plug 10 audio=8");
+    HotPlug(0, 1);
+    EXPECT_EQ(Reg(0, 0x2219) & 0x40, 0) << "nothing before the lock";
+    NextPass(0);
+    EXPECT_EQ(Reg(0, 0x2219), 0xC4) << "AVI, audio InfoFrame, audio samples";
+    EXPECT_EQ(Reg(0, 0x2218) & 0x80, 0x80);
+    EXPECT_EQ(Reg(0, 0x2204) & 1, 1);
+    EXPECT_EQ(Reg(0, 0x2265), 0x88) << "channel status, 8 channels";
+    EXPECT_EQ(Reg(0, 0x2000) & 0x02, 0x02) << "multi-channel layout";
+    EXPECT_EQ(Reg(0, 0x0334) & 0x20, 0x20) << "N received";
+    std::vector<uint8_t> n = Read(0, 0x2009, 3);
+    EXPECT_EQ((n[0] & 0x0F) << 16 | n[1] << 8 | n[2], 6144);
+    EXPECT_EQ(Read(0, 0x2236, 5), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x02, 0x0B})) << "48 kHz";
+    EXPECT_EQ(Reg(0, 0x0330), 0x11) << "AVI and audio InfoFrame events";
+    EXPECT_EQ(Reg(0, 0x0337) & 0x10, 0x10) << "channel status event";
+
+    std::vector<uint8_t> avi = packet(0, 0x24E0, 0x2400, 31);
+    const std::vector<uint8_t> head = {0x82, 0x02, 0x0D};
+    EXPECT_EQ(std::vector<uint8_t>(avi.begin(), avi.begin() + 3), head);
+    EXPECT_EQ(sum(avi), 0u) << "a valid checksum";
+    EXPECT_EQ(avi[4], 0x00) << "RGB";
+    EXPECT_EQ(avi[5], 0x28) << "no colorimetry, 16:9, active format as the picture";
+    EXPECT_EQ(avi[7], 16) << "1080p60";
+    std::vector<uint8_t> aif = packet(0, 0x24E3, 0x241C, 14);
+    EXPECT_EQ(std::vector<uint8_t>(aif.begin(), aif.begin() + 3),
+              (std::vector<uint8_t>{0x84, 0x01, 0x0A}));
+    EXPECT_EQ(sum(aif), 0u);
+    EXPECT_EQ(aif[4], 7) << "8 channels";
+    EXPECT_EQ(aif[7], 0x13);
+
+    /* A change raises the AVI's event again; the same AVI does not. */
+    Write(0, 0x0330, {0x44});
+    struct Case {
+        const char *verb;
+        uint8_t pb1, pb2, pb3, vic, pb5;
+    } cases[] = {
+        {"source 0 cs 444", 0x40, 0xA8, 0x00, 16, 0x00}, /* BT.709 for HD */
+        {"source 0 colorimetry bt2020 full", 0x40, 0xE8, 0x60, 16, 0x40},
+        {"source 0 cs rgb", 0x00, 0xE8, 0x68, 16, 0x00},
+        {"source 0 colorimetry oprgb limited", 0x00, 0xE8, 0x44, 16, 0x00},
+        {"source 0 vic 31", 0x00, 0xE8, 0x44, 31, 0x00},
+        {"source 0 vic auto", 0x00, 0xE8, 0x44, 16, 0x00},
+        {"source 0 colorimetry default", 0x00, 0x28, 0x00, 16, 0x00},
+    };
+    for (const Case &c : cases) {
+        World(c.verb);
+        avi = packet(0, 0x24E0, 0x2400, 31);
+        EXPECT_EQ(avi[4], c.pb1) << c.verb;
+        EXPECT_EQ(avi[5], c.pb2) << c.verb;
+        EXPECT_EQ(avi[6], c.pb3) << c.verb;
+        EXPECT_EQ(avi[7], c.vic) << c.verb;
+        EXPECT_EQ(avi[8], c.pb5) << c.verb;
+        EXPECT_EQ(sum(avi), 0u) << c.verb;
+        EXPECT_EQ(Reg(0, 0x0330) & 0x01, 0x01) << c.verb;
+        Write(0, 0x0330, {0x04});
+    }
+    World("source 0 vic auto");
+    EXPECT_EQ(Reg(0, 0x0330) & 0x01, 0) << "unchanged, no event";
+    std::map<std::string, std::string> s = Show(0);
+    EXPECT_EQ(s["cs"], "rgb");
+    EXPECT_EQ(s["vic"], "16");
+    EXPECT_EQ(s["audio"], "8");
+    EXPECT_EQ(s["avi_sent"], "1");
+    EXPECT_EQ(s["avi"].substr(0, 8), "82 02 0D");
+
+    /* SD is 4:3 with BT.601; DVI and an unlocked input send nothing. */
+    World("source 1 plug 1 cs=422");
+    HotPlug(1, 1);
+    NextPass(1);
+    avi = packet(1, 0x24E0, 0x2400, 31);
+    EXPECT_EQ(avi[4], 0x20);
+    EXPECT_EQ(avi[5], 0x58);
+    EXPECT_EQ(avi[7], 17);
+    EXPECT_EQ(Reg(1, 0x2219), 0x40) << "no audio";
+    World("source 1 dvi");
+    EXPECT_EQ(Reg(1, 0x2219), 0x00);
+    World("source 0 unplug");
+    EXPECT_EQ(Reg(0, 0x2219), 0x00);
+    EXPECT_EQ(Reg(0, 0x2204) & 1, 0);
+    EXPECT_EQ(Reg(0, 0x2265), 0x00);
+}
+
 TEST_F(SourceModel, WorldRefusals) {
     const char *bad[] = {
         "source 5 plug 10",
@@ -199,10 +284,20 @@ TEST_F(SourceModel, WorldRefusals) {
         "source 2 plug custom 1920 1080 100 1125 44 148 5 36 148.5",
         "source 2 plug custom 1920 1080",
         "source 2 hum",
+        "source 2 plug 10 cs=yuv",
+        "source 2 plug 10 audio=6",
+        "source 2 cs 444", /* nothing plugged */
+        "source 2 vic 16",
     };
     for (const char *line : bad) EXPECT_EQ(sim_world_command(line).find("err "), 0u) << line;
     EXPECT_EQ(Show(2)["plugged"], "0");
     EXPECT_EQ(Reg(2, 0x0310), 0x00);
+    World("source 2 plug 10");
+    for (const char *line :
+         {"source 2 cs yuv", "source 2 colorimetry 2021", "source 2 colorimetry 709 loud",
+          "source 2 vic 256", "source 2 vic", "source 2 colorimetry"})
+        EXPECT_EQ(sim_world_command(line).find("err "), 0u) << line;
+    EXPECT_EQ(Show(2)["cs"], "rgb");
 }
 
 } // namespace

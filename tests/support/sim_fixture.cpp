@@ -138,6 +138,18 @@ std::string SimTest::ReadBoardFile(const char *path) {
     return sim_file_read(path, &s) ? s : std::string();
 }
 
+std::map<std::string, std::string> WorldKeys(const std::string &answer) {
+    std::map<std::string, std::string> m;
+    for (size_t at = 0; at < answer.size();) {
+        size_t nl = answer.find('\n', at);
+        std::string line = answer.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
+        at = nl == std::string::npos ? answer.size() : nl + 1;
+    }
+    return m;
+}
+
 std::string SimTest::Output() {
     fflush(stdout);
     std::string out = ::testing::internal::GetCapturedStdout();

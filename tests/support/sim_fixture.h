@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
 class SimTest : public ::testing::Test {
@@ -26,6 +27,9 @@ class SimTest : public ::testing::Test {
  * power-on starts is stopped again at once, as only one thread at a time
  * may advance that clock. */
 void PowerOnWithoutServiceThread();
+
+/* The `key=value` lines of a world answer. */
+std::map<std::string, std::string> WorldKeys(const std::string &answer);
 
 /* Resets every mixcore module to its start-up state. Modules add their own
  * reset call in sim_fixture.cpp. */

@@ -1,16 +1,19 @@
 /*
- * The receiver's event flags and the packet memory on both sides of a
- * chip, as the relay uses them. Stand-ins until the chip layer's packet
- * module takes their place: no event is collected, no packet content is
- * read and nothing is written, so the relay runs on its masks alone.
+ * The events an HDMI input raises when its signal or its packets change:
+ * collected from the chip's event registers (page 0x03) into two flag
+ * records, cleared by writing 1 to the clear bit beside each event, and
+ * the chip work the audio events need. What to do about an event is the
+ * port actions' and the relay's business; this module only reads, clears
+ * and restarts.
  */
 #pragma once
 
 #include "hdmi/av_types.h"
 
+#include <cstddef>
 #include <cstdint>
 
-/* One byte per event of an HDMI input's video side, 1 = event. */
+/* One byte per event of an input's video side, 1 = event. */
 struct AvVideoInterrupt {
     uint8_t AvMute;
     uint8_t HdmiModeChg;
@@ -47,7 +50,7 @@ struct AvAudioInterrupt {
     uint8_t AudioPktErr;
     uint8_t AudModeChg;
     uint8_t AudRateFlag;
-    uint8_t Spare11;
+    uint8_t Spare11; /* never set */
     uint8_t AudSampChg;
     uint8_t AudPrtyErr;
     uint8_t AudIfValid;
@@ -55,15 +58,20 @@ struct AvAudioInterrupt {
 };
 static_assert(sizeof(AvAudioInterrupt) == 16, "AvAudioInterrupt layout");
 
+/* Fills the record (and logs each event); AvNotFound with all flags 0 for
+ * a port that is not attached. */
 AvStatus AvUapiRxGetVideoInt(AvPort *port, AvVideoInterrupt *flags);
-AvStatus AvUapiRxClearVideoInt(AvPort *port, const AvVideoInterrupt *flags);
+/* The same for audio; AvNotFound also while the input carries no audio.
+ * A mode change event refreshes the stream type at once. */
 AvStatus AvUapiRxGetAudioInt(AvPort *port, AvAudioInterrupt *flags);
+/* Clears the chip's event of every flag that is set. */
+AvStatus AvUapiRxClearVideoInt(AvPort *port, const AvVideoInterrupt *flags);
 AvStatus AvUapiRxClearAudioInt(AvPort *port, const AvAudioInterrupt *flags);
+/* The chip's answers to audio events: the channel-status path set for the
+ * stream's format, a mode change acknowledged, and a restart of the
+ * audio (served by the receiver routine) for a layout, N or FIFO event. */
+AvStatus AvUapiRxAudioIntAction(AvPort *port, const AvAudioInterrupt *flags);
+/* The closing call of a video step and the follow-up of an internal
+ * mute: the chip needs nothing for either. */
 AvStatus AvUapiRxNoOp3(AvPort *port, const AvVideoInterrupt *flags);
 AvStatus AvUapiRxNoOp(AvPort *port);
-AvStatus AvUapiRxAudioIntAction(AvPort *port, const AvAudioInterrupt *flags);
-/* One received packet of `type` into buf (at least 31 bytes). */
-AvStatus AvUapiRxReadPacket(AvPort *port, uint32_t type, uint8_t *buf);
-AvStatus AvUapiRxReadN(AvPort *port);
-/* Writes a packet into the output's memory and enables it (or not). */
-AvStatus AvUapiTxWritePacket(AvPort *port, uint32_t type, uint8_t *buf, uint8_t enable);
