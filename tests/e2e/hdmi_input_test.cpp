@@ -11,24 +11,8 @@
 
 #include <chrono>
 #include <set>
-#include <sstream>
 #include <thread>
 #include <vector>
-
-namespace {
-
-/* The bytes of the "edid=" line of an `edid <i>` answer. */
-std::vector<uint8_t> EdidBytes(const std::string &answer) {
-    std::vector<uint8_t> v;
-    size_t at = answer.find("edid=");
-    if (at == std::string::npos) return v;
-    std::istringstream hex(answer.substr(at + 5, answer.find('\n', at) - at - 5));
-    unsigned byte;
-    while (hex >> std::hex >> byte) v.push_back(uint8_t(byte));
-    return v;
-}
-
-} // namespace
 
 class HdmiInputE2E : public E2ETest {
   protected:
@@ -69,7 +53,8 @@ TEST_F(HdmiInputE2E, A1080p60SourceOnInput2IsReportedAndReadsTheComposedEdid) {
     std::string edid = sim_.World("edid 2");
     EXPECT_NE(edid.find("enabled=1\n"), std::string::npos) << edid;
     EXPECT_NE(edid.find("bytes=256\n"), std::string::npos) << edid;
-    EXPECT_EQ(EdidBytes(edid), std::vector<uint8_t>(kInputEdid, kInputEdid + sizeof kInputEdid))
+    EXPECT_EQ(WorldEdidBytes(edid),
+              std::vector<uint8_t>(kInputEdid, kInputEdid + sizeof kInputEdid))
         << edid;
     EXPECT_NE(sim_.World("edid 0").find("enabled=1\n"), std::string::npos)
         << "an input without a source presents its EDID too";

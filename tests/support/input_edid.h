@@ -1,11 +1,14 @@
 /*
  * The input EDID every HDMI input presents, byte for byte: the unit tests
  * compare the composer with it, the end-to-end tests what an input of the
- * real process presents.
+ * real process presents (read back from the world's `edid <i>`).
  */
 #pragma once
 
 #include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
 
 static const uint8_t kInputEdid[256] = {
     0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x6A, 0x83, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00,
@@ -25,3 +28,14 @@ static const uint8_t kInputEdid[256] = {
     0x58, 0x2C, 0x45, 0x00, 0x50, 0x1D, 0x74, 0x00, 0x00, 0x1E, 0x04, 0x74, 0x00, 0x30, 0xF2, 0x70,
     0x5A, 0x80, 0xB0, 0x58, 0x8A, 0x00, 0x50, 0x1D, 0x74, 0x00, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x86,
 };
+
+/* The bytes of the edid= line of a world answer. */
+inline std::vector<uint8_t> WorldEdidBytes(const std::string &answer) {
+    std::vector<uint8_t> v;
+    size_t at = answer.find("edid=");
+    if (at == std::string::npos) return v;
+    std::istringstream in(answer.substr(at + 5, answer.find('\n', at) - at - 5));
+    unsigned x;
+    while (in >> std::hex >> x) v.push_back(uint8_t(x));
+    return v;
+}
