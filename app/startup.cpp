@@ -3,7 +3,14 @@
  *
  * Start-up runs its steps in a fixed order because later steps rely on
  * earlier ones: the key map needs the board version, and port 0's receiver
- * must be in place before its receive thread starts.
+ * and the loop's wake-up must be in place before the receive threads start.
+ *
+ * The turn ends with a wait, not a blind sleep: when a receive thread puts
+ * bytes into a control channel the wait serves the channels at once and
+ * goes on waiting. So a request is answered on arrival, while everything
+ * else in the turn (the panel link's one frame, the timers, the periodic
+ * tasks, the 1 ms turns of a firmware update) keeps the rhythm the wait's
+ * full length gives it.
  */
 #include "app/startup.h"
 
@@ -20,6 +27,7 @@
 #include "core/fan.h"
 #include "core/file.h"
 #include "core/fpga.h"
+#include "core/loop_wake.h"
 #include "core/serial.h"
 #include "core/settings.h"
 #include "core/sys.h"
@@ -36,6 +44,7 @@ void Sys_Init() {
     FPGA_Init();
     File_InitDataDir();
     initControlChannels();
+    LoopWake_Init();
     Panel_Init();
     UpdatePanel_Install();
     SerialRx_Install();
@@ -47,18 +56,30 @@ void Sys_Init() {
     Panel_InitKeyMap();
 }
 
+/* Waits ms from now, serving the control channels whenever bytes arrive.
+ * The wait lasts its whole length however often it is woken; a clock that
+ * steps back ends it. */
+static void waitServingControl(uint32_t ms) {
+    const uint64_t start = Sys_GetTimeUs(), span = uint64_t(ms) * 1000u;
+    for (;;) {
+        uint64_t now = Sys_GetTimeUs();
+        if (now < start || now - start >= span) return;
+        if (LoopWake_Wait(uint32_t(span - (now - start)))) pollControlChannels();
+    }
+}
+
 void Sys_MainLoopTurn() {
     pollControlChannels();
     Panel_Poll();
     Timer_Poll();
     if (Update_IsBusy()) { /* the update's blocks are served without delay */
-        Sys_DelayMs(1);
+        waitServingControl(1);
         return;
     }
     Panel_ProcessKeys();
     Live_UpdateManualAlpha();
     Sys_PeriodicTasks();
-    Sys_DelayMs(5);
+    waitServingControl(5);
 }
 
 void Sys_PeriodicTasks() {

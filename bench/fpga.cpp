@@ -5,6 +5,7 @@
  * on the real wire at 48 MHz (wire_us), so SPI cost per take can be counted
  * from the number of operations.
  */
+#include "bench/bench_root.h"
 #include "core/fpga.h"
 #include "core/fpga_layer.h"
 #include "sim/fpga_model.h"
@@ -27,12 +28,7 @@ double wireUs(double bytes) {
 
 /* A fresh board with the link up, as after start-up. */
 void bringUp() {
-    static std::string root;
-    if (root.empty()) {
-        const char *tmp = getenv("TMPDIR");
-        root = std::string(tmp ? tmp : "/tmp") + "/mixcore-bench-fpga-" + std::to_string(getpid());
-    }
-    sim_start_test(root.c_str());
+    sim_start_test(BenchRoot("fpga"));
     FPGA_ResetState();
     /* The start-up lines are not what is measured: keep them off the report. */
     fflush(stdout);

@@ -13,6 +13,7 @@
  * bridge requests per pass and the time they take on the chips' I2C bus at
  * 400 kHz (the bridge's own cost aside).
  */
+#include "bench/bench_root.h"
 #include "core/clock_gen.h"
 #include "hdmi/av_field.h"
 #include "hdmi/av_machine.h"
@@ -46,20 +47,12 @@ uint64_t shellCount() {
 /* A fresh simulated board with the seven chips brought up. */
 struct Board {
     Board() {
-        char tmpl[] = "/tmp/mixcore-bench-gsv-XXXXXX";
-        const char *dir = mkdtemp(tmpl);
-        root = dir ? dir : "/tmp/mixcore-bench-gsv";
-        sim_start_test(root.c_str());
+        sim_start_test(BenchRoot("gsv"));
         sim_register_file_watch("/sys/class/gpio/", countGpioWrite);
         GsvResetState();
         if (GsvInit() != AvOk) fprintf(stderr, "bench: HDMI bring-up failed\n");
         fflush(stdout);
     }
-    ~Board() {
-        std::string cmd = "rm -rf '" + root + "'";
-        if (system(cmd.c_str()) != 0) fprintf(stderr, "bench: cannot remove %s\n", root.c_str());
-    }
-    std::string root;
 };
 
 Board &board() {

@@ -6,6 +6,7 @@
  * time redraw, with their time on the real wire at 48 MHz (wire_us). Each
  * bitmap word is one register write, so the cost grows with the text.
  */
+#include "bench/bench_root.h"
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "sim/fpga_model.h"
@@ -27,12 +28,7 @@ constexpr double kFrameBytes = 8; /* every register transfer */
 
 /* A fresh board with the link up and factory settings. */
 void bringUp() {
-    static std::string root;
-    if (root.empty()) {
-        const char *tmp = getenv("TMPDIR");
-        root = std::string(tmp ? tmp : "/tmp") + "/mixcore-bench-osd-" + std::to_string(getpid());
-    }
-    sim_start_test(root.c_str());
+    sim_start_test(BenchRoot("osd"));
     FPGA_ResetState();
     Settings_ResetState();
     FPGA_Init();

@@ -8,6 +8,7 @@
  * the frames and the simulated FPGA storing the rows (an upper bound on
  * what the device spends besides the wire).
  */
+#include "bench/bench_root.h"
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "sim/fpga_model.h"
@@ -30,13 +31,7 @@ constexpr double kRegisterFrameBytes = 8;
 
 /* A fresh board with the link up, factory settings and the pictures. */
 void bringUp() {
-    static std::string root;
-    if (root.empty()) {
-        const char *tmp = getenv("TMPDIR");
-        root = std::string(tmp ? tmp : "/tmp") + "/mixcore-bench-picture-" +
-               std::to_string(getpid());
-    }
-    sim_start_test(root.c_str());
+    sim_start_test(BenchRoot("picture"));
     FPGA_ResetState();
     Settings_ResetState();
     Media_ResetProcessState();

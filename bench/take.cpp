@@ -9,6 +9,7 @@
  * Real process: a cut timed from the peer's request to its answer over UDP
  * against mixcore-sim, median, 90th percentile and worst.
  */
+#include "bench/bench_root.h"
 #include "core/fpga.h"
 #include "core/settings.h"
 #include "sim/fpga_model.h"
@@ -58,13 +59,8 @@ class QuietStdout {
 /* A fresh board after start-up: the link up, factory settings, every
  * input with a 1080p60 picture, both windows of each bus shown. */
 void bringUp() {
-    static std::string root;
-    if (root.empty()) {
-        const char *tmp = getenv("TMPDIR");
-        root = std::string(tmp ? tmp : "/tmp") + "/mixcore-bench-take-" + std::to_string(getpid());
-    }
     QuietStdout quiet;
-    sim_start_test(root.c_str());
+    sim_start_test(BenchRoot("take"));
     FPGA_ResetState();
     Settings_ResetState();
     FPGA_Init();

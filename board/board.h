@@ -12,6 +12,7 @@
  */
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,19 @@ int board_fstat(int fd, struct stat *st);
 
 /* Waits until a descriptor is ready, as poll(2). */
 int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms);
+
+/* As futex(2) on a 32-bit word shared by the threads of the program:
+ * board_futex_wait sleeps while *word holds `expected`, for at most
+ * timeout_us (0 when woken or the word differs, -1 on time-out or an
+ * interruption); board_futex_wake wakes the threads that wait on it. The
+ * main loop's wake-up: a wait that nothing ends costs what a sleep does. */
+int board_futex_wait(std::atomic<uint32_t> *word, uint32_t expected, uint32_t timeout_us);
+int board_futex_wake(std::atomic<uint32_t> *word);
+
+/* As dup2(2): a line opened again takes the old one's descriptor number,
+ * so a thread writing to it never writes to a descriptor that was closed
+ * and handed to another file meanwhile. */
+int board_dup2(int oldfd, int newfd);
 
 /* Terminal control of serial lines. */
 int board_tcgetattr(int fd, struct termios *t);

@@ -6,7 +6,11 @@
 
 #include <fcntl.h>
 #include <cstdlib>
+#include <cerrno>
+#include <linux/futex.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 void board_init(int, char **) {}
@@ -41,6 +45,24 @@ int board_fstat(int fd, struct stat *st) {
 
 int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms) {
     return poll(fds, n, timeout_ms);
+}
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+                  std::atomic<uint32_t>::is_always_lock_free,
+              "the kernel reads the futex word in place");
+
+int board_futex_wait(std::atomic<uint32_t> *word, uint32_t expected, uint32_t timeout_us) {
+    struct timespec ts = {time_t(timeout_us / 1000000u), long(timeout_us % 1000000u) * 1000};
+    long r = syscall(SYS_futex, reinterpret_cast<uint32_t *>(word), FUTEX_WAIT_PRIVATE, expected,
+                     &ts, nullptr, 0);
+    return r == 0 || errno == EAGAIN ? 0 : -1;
+}
+int board_futex_wake(std::atomic<uint32_t> *word) {
+    return int(syscall(SYS_futex, reinterpret_cast<uint32_t *>(word), FUTEX_WAKE_PRIVATE, 1,
+                       nullptr, nullptr, 0));
+}
+int board_dup2(int oldfd, int newfd) {
+    return dup2(oldfd, newfd);
 }
 
 int board_tcgetattr(int fd, struct termios *t) {

@@ -22,13 +22,16 @@
 #include "control/dispatch.h"
 #include "control/update_command.h"
 #include "core/pipe.h"
+#include "core/loop_wake.h"
 #include "core/sys_time.h"
 #include "core/update.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +129,13 @@ uint32_t ringFree(ControlChannel &ch) {
     return CONTROL_RING_SIZE - 1 - used;
 }
 
+/* Main thread: bytes in the ring. */
+uint32_t ringWaiting(ControlChannel &ch) {
+    uint8_t *wr = ch.ring.write.load(std::memory_order_acquire);
+    uint8_t *rd = ch.ring.read.load(std::memory_order_relaxed);
+    return uint32_t((wr - rd + CONTROL_RING_SIZE) % CONTROL_RING_SIZE);
+}
+
 /* Main thread: the owner of the byte just taken completes the frame. */
 void noteFramePeer(ControlChannel &ch) {
     uint64_t last = ch.taken - 1;
@@ -174,6 +184,93 @@ uint32_t takePayload(uint8_t *dst, uint32_t n, uint32_t tries, uint32_t *empties
         if (++*empties >= tries + 2) break;
     }
     return got;
+}
+
+/* The bytes of one hand-over that found no room, as runs of the ring's
+ * answer (the N of its "pipe_write error N" line; 0 when there was no ring
+ * to try). The answer changes only when the write position passes the
+ * ring's last byte, so a block meets at most two runs per ring length. */
+enum { kDropRuns = 32 };
+struct DropRuns {
+    struct {
+        uint8_t full;
+        uint32_t count;
+    } run[kDropRuns];
+    uint32_t runs = 0;
+    uint32_t total = 0;
+
+    void add(int full, uint32_t count = 1) {
+        total += count;
+        if (runs > 0 && run[runs - 1].full == full) {
+            run[runs - 1].count += count;
+        } else if (runs < kDropRuns) {
+            run[runs++] = {uint8_t(full), count};
+        } else {
+            run[runs - 1].count += count; /* beyond any block the threads hand over */
+        }
+    }
+};
+
+/* Log text gathered in a buffer and written in one call when it is full or
+ * done, behind whatever this process printed before and torn by no line of
+ * another thread. */
+class LogBurst {
+  public:
+    LogBurst() {
+        flockfile(stdout);
+        fflush(stdout);
+    }
+    ~LogBurst() {
+        flush();
+        funlockfile(stdout);
+    }
+    void add(const char *text, size_t n) {
+        if (used_ + n > sizeof buf_) flush();
+        memcpy(buf_ + used_, text, n);
+        used_ += n;
+    }
+
+  private:
+    void flush() {
+        const char *p = buf_;
+        while (used_ > 0) {
+            ssize_t w = write(STDOUT_FILENO, p, used_);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break; /* the log is gone: nothing to tell it */
+            p += w;
+            used_ -= size_t(w);
+        }
+        used_ = 0;
+    }
+    char buf_[32768];
+    size_t used_ = 0;
+};
+
+/* The lines of one hand-over: the binding, then for every byte that found
+ * no room the ring's line and the channel's. A flood that overruns a ring
+ * must not cost two formatted lines and two writes per byte: each line is
+ * formatted once, and the burst leaves in one write (one per 32 KiB). */
+void logHandOver(bool bound, uint8_t index, uint32_t type, uint64_t handle, const DropRuns &drops) {
+    char line[96];
+    LogBurst burst;
+    if (bound) {
+        int n = snprintf(line, sizeof line, "getFreeChannel from=%d, type=%d, port=%d\n",
+                         int(index), int(type), int(uint32_t(handle)));
+        burst.add(line, size_t(n));
+    }
+    char isr[64];
+    size_t isrLen =
+        size_t(snprintf(isr, sizeof isr, "IsrReceiveBuffer error: type=0x%x, port=0x%x\n",
+                        unsigned(type), unsigned(uint32_t(handle))));
+    for (uint32_t r = 0; r < drops.runs; r++) {
+        size_t n = 0;
+        if (drops.run[r].full)
+            n = size_t(
+                snprintf(line, sizeof line, "pipe_write error %d\r\n", int(drops.run[r].full)));
+        memcpy(line + n, isr, isrLen);
+        n += isrLen;
+        for (uint32_t k = 0; k < drops.run[r].count; k++) burst.add(line, n);
+    }
 }
 
 } // namespace
@@ -241,7 +338,8 @@ void IsrReceiveBuffer(uint32_t type, uint64_t handle, const uint8_t *bytes, uint
     if (!s_ready.load(std::memory_order_acquire)) return; /* no records yet */
     uint8_t index;
     bool bound = false;
-    uint32_t dropped = length;
+    uint32_t stored = 0;
+    DropRuns drops;
     {
         std::lock_guard<std::mutex> g(s_lock);
         index = findChannel(type, handle);
@@ -250,23 +348,25 @@ void IsrReceiveBuffer(uint32_t type, uint64_t handle, const uint8_t *bytes, uint
             bound = index != CONTROL_NO_CHANNEL;
         }
         if (index != CONTROL_NO_CHANNEL) {
-            /* A byte that does not fit is dropped by the ring, which says so. */
+            /* Every byte is offered to the ring; one that does not fit is
+             * dropped, and the ring's line for it goes out with the rest. */
             ControlChannel &ch = s_channels[index];
-            uint32_t n = 0;
-            for (uint32_t i = 0; i < length; i++) n += uint32_t(pipe_write(&ch.ring, bytes[i]));
-            ch.written += n;
-            dropped = length - n;
+            for (uint32_t i = 0; i < length; i++) {
+                int full = pipe_write_quiet(&ch.ring, bytes[i]);
+                if (full) {
+                    drops.add(full);
+                } else {
+                    stored++;
+                }
+            }
+            ch.written += stored;
+        } else {
+            drops.add(0, length); /* no record can take this peer now */
         }
     }
+    if (stored > 0) LoopWake_Raise(); /* the main loop serves the bytes now */
     /* Printed outside the lock: the other receive thread need not wait. */
-    if (bound) {
-        printf("getFreeChannel from=%d, type=%d, port=%d\n", int(index), int(type),
-               int(uint32_t(handle)));
-    }
-    for (uint32_t i = 0; i < dropped; i++) {
-        printf("IsrReceiveBuffer error: type=0x%x, port=0x%x\n", unsigned(type),
-               unsigned(uint32_t(handle)));
-    }
+    if (bound || drops.total > 0) logHandOver(bound, index, type, handle, drops);
 }
 
 int parseFrameByte(uint8_t c) {
@@ -306,10 +406,15 @@ void pollControlChannels() {
         s_peer = kNobody;
         ControlChannel &ch = s_channels[index];
         ChannelRx &rx = s_rx[index];
+        /* The frames waiting now; what arrives while they are handled waits
+         * for the next poll (at once, as the loop is woken), so a peer that
+         * sends faster than its frames are handled cannot hold the others
+         * off. */
+        const uint64_t waitingEnd = ch.taken + ringWaiting(ch);
         for (;;) {
             bool complete = false;
             uint8_t c;
-            while (pipe_read(&ch.ring, &c)) {
+            while (ch.taken < waitingEnd && pipe_read(&ch.ring, &c)) {
                 ch.taken++;
                 if (parseFrameByte(c) == 0) {
                     complete = true;

@@ -35,7 +35,10 @@ void udp_server_init() {
     pthread_t t;
     /* Default attributes: the thread runs with the creator's policy and
      * priority. */
-    if (pthread_create(&t, nullptr, udp_recv_thread, &s_thread_fd) == 0) pthread_detach(t);
+    if (pthread_create(&t, nullptr, udp_recv_thread, &s_thread_fd) == 0) {
+        pthread_setname_np(t, "udp_rx"); /* for ps and the idle benchmark */
+        pthread_detach(t);
+    }
 }
 
 int udp_receive_one(int fd) {

@@ -35,23 +35,23 @@ int pipe_read(PipeRing *ring, uint8_t *out) {
     return 1;
 }
 
-int pipe_write(PipeRing *ring, uint8_t byte) {
+int pipe_write_quiet(PipeRing *ring, uint8_t byte) {
     uint8_t *wr = ring->write.load(std::memory_order_relaxed);
     uint8_t *rd = ring->read_seen;
     if (wr + 1 == rd || (wr == ring->end - 1 && rd == ring->start)) {
         rd = ring->read_seen = ring->read.load(std::memory_order_acquire);
     }
-    if (wr + 1 == rd) {
-        printf("pipe_write error 2\r\n");
-        return 0;
-    }
-    if (wr == ring->end - 1 && rd == ring->start) {
-        printf("pipe_write error 1\r\n");
-        return 0;
-    }
+    if (wr + 1 == rd) return 2;
+    if (wr == ring->end - 1 && rd == ring->start) return 1;
     *wr = byte;
     wr++;
     if (wr >= ring->end) wr = ring->start;
     ring->write.store(wr, std::memory_order_release);
-    return 1;
+    return 0;
+}
+
+int pipe_write(PipeRing *ring, uint8_t byte) {
+    int full = pipe_write_quiet(ring, byte);
+    if (full) printf("pipe_write error %d\r\n", full);
+    return full ? 0 : 1;
 }

@@ -26,5 +26,9 @@ struct PipeRing {
 void pipe_init(PipeRing *ring, uint8_t *buffer, uint16_t size);
 /* 1 and the oldest byte; 0 and 255 when empty. */
 int pipe_read(PipeRing *ring, uint8_t *out);
-/* 1 stored; 0 full (the byte is dropped). */
+/* 1 stored; 0 full (the byte is dropped, and "pipe_write error N" says
+ * where the ring found itself full). */
 int pipe_write(PipeRing *ring, uint8_t byte);
+/* pipe_write without its line, for a producer that logs a whole burst at
+ * once: 0 stored, else the N of the line pipe_write would print. */
+int pipe_write_quiet(PipeRing *ring, uint8_t byte);

@@ -7,7 +7,8 @@
  * keeps the frames meant for it. While
  * the main thread holds the busy flag (changing a preview source or the PIP
  * mode) the bytes are dropped, as the device does: the sender repeats an
- * unanswered request.
+ * unanswered request. A line whose far end hangs up is looked at again no
+ * more often than an idle one, until a peer opens it anew.
  */
 #include "core/serial.h"
 
@@ -211,21 +212,51 @@ int uartDeliverBlock(int port, const uint8_t *bytes, int count) {
     return 1;
 }
 
+static bool lineHungUp(int fd) {
+    struct pollfd pfd = {fd, POLLIN, 0};
+    return board_poll(&pfd, 1, 0) < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+/* The far end hung up (a pseudo-terminal whose peer went away): the line
+ * gives nothing until a peer opens one at the port's path again. Look for
+ * it as rarely as an idle line is looked at, and take the new line up under
+ * the old descriptor's number, which the main thread keeps writing to. */
+static void uartAwaitLine(int port) {
+    UartPort &p = s_ports[port];
+    printf("uart%d hung up\r\n", port);
+    for (;;) {
+        Sys_DelayMs(UART_IDLE_WAIT_MS);
+        if (!lineHungUp(p.fd)) break; /* the same line came back */
+        int fd = board_open(p.path, O_RDWR | O_NOCTTY | O_NDELAY);
+        if (fd < 0) continue; /* no peer yet: quietly, it may take long */
+        if (lineHungUp(fd) || board_fcntl(fd, F_SETFL, 0) < 0 ||
+            serial_set(fd, 115200, 8, 'N', 1) != 0 || board_dup2(fd, p.fd) < 0) {
+            board_close(fd);
+            continue;
+        }
+        board_close(fd);
+        break;
+    }
+    printf("uart%d line taken up again\r\n", port);
+}
+
 void *uart_receive_fun(void *arg) {
     int port = *static_cast<int *>(arg);
     printf("uart_receive_fun %d\r\n", port);
+    pthread_setname_np(pthread_self(), "uart_rx"); /* for ps and the idle benchmark */
     static uint8_t s_block[UART_RX_BLOCK];
     for (;;) {
         int n = int(board_read(s_ports[port].fd, s_block, sizeof s_block));
-        if (n < 1) {
-            /* Nothing there: sleep until the line has bytes (or 100 ms pass)
-             * rather than waking every millisecond to look. */
-            struct pollfd pfd = {s_ports[port].fd, POLLIN, 0};
-            int r = board_poll(&pfd, 1, 100);
-            if (r < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) Sys_DelayUs(1000);
+        if (n > 0) {
+            uartDeliverBlock(port, s_block, n);
             continue;
         }
-        uartDeliverBlock(port, s_block, n);
+        /* Nothing there: sleep until the line has bytes (or the idle wait
+         * passes) rather than waking every millisecond to look. */
+        struct pollfd pfd = {s_ports[port].fd, POLLIN, 0};
+        int r = board_poll(&pfd, 1, UART_IDLE_WAIT_MS);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) uartAwaitLine(port);
     }
     return nullptr;
 }

@@ -11,7 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
-enum { UART_PORTS = 3, UART_RX_BLOCK = 20480 };
+enum {
+    UART_PORTS = 3,
+    UART_RX_BLOCK = 20480,
+    UART_IDLE_WAIT_MS = 100, /* an idle or hung-up line is looked at this often */
+};
 
 void UARTInit(int port);
 void UARTSendBuffer(int port, const uint8_t *buf, int len);

@@ -18,6 +18,12 @@ uint32_t Sys_GetTickMs() {
     return uint32_t(ms);
 }
 
+uint64_t Sys_GetTimeUs() {
+    struct timeval tv;
+    board_gettimeofday(&tv);
+    return uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec);
+}
+
 int Sys_IsElapsed(uint32_t start, uint32_t period) {
     uint32_t now = Sys_GetTickMs();
     if (now >= start) return now - start >= period ? 1 : 0;

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 uint32_t Sys_GetTickMs();
+/* The same clock in microseconds, 64 bits: for waits shorter than a tick. */
+uint64_t Sys_GetTimeUs();
 /* 1 when at least period ms have passed since start. Across a wrap (start at
  * or above 0x80000000, now at most 0x7FFFFFFE) it counts one ms less than
  * the true difference; any other backward step of the clock counts as

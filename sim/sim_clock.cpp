@@ -8,6 +8,10 @@
  * consumers; device calls add a small cost so that polling loops that never
  * sleep still see time pass. A watchdog stops a test that reads a clock
  * standing still a million times (a loop that would spin for ever).
+ *
+ * A futex wait on the virtual clock lets time pass from one due event to the
+ * next and looks at the word after each, so a wake-up that an event raises
+ * is seen at the event's own time.
  */
 #include "board/board.h"
 #include "sim/sim.h"
@@ -15,9 +19,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -181,4 +188,27 @@ void board_usleep(uint32_t us) {
         return;
     }
     usleep(us);
+}
+
+int board_futex_wait(std::atomic<uint32_t> *word, uint32_t expected, uint32_t timeout_us) {
+    if (!g_virtual) {
+        struct timespec ts = {time_t(timeout_us / 1000000u), long(timeout_us % 1000000u) * 1000};
+        long r = syscall(SYS_futex, reinterpret_cast<uint32_t *>(word), FUTEX_WAIT_PRIVATE,
+                         expected, &ts, nullptr, 0);
+        return r == 0 || errno == EAGAIN ? 0 : -1;
+    }
+    const uint64_t end = g_virtual_us + timeout_us;
+    for (;;) {
+        if (word->load() != expected) return 0;
+        const uint64_t now = g_virtual_us;
+        if (now >= end) return -1;
+        const uint64_t next = sim_next_event_us();
+        sim_advance_us((next > now && next < end ? next : end) - now);
+    }
+}
+
+int board_futex_wake(std::atomic<uint32_t> *word) {
+    if (g_virtual) return 0; /* the waiter looks at the word itself */
+    return int(syscall(SYS_futex, reinterpret_cast<uint32_t *>(word), FUTEX_WAKE_PRIVATE, 1,
+                       nullptr, nullptr, 0));
 }

@@ -267,6 +267,10 @@ int board_open(const char *path, int flags, mode_t mode) {
         g_open[fd] = {dev, st};
         return fd;
     }
+    if (!sim_serial_may_open(norm)) {
+        errno = ENOENT;
+        return -1;
+    }
     std::string host = g_root + norm;
     return open(host.c_str(), flags, mode);
 }
@@ -370,6 +374,16 @@ int board_poll(struct pollfd *fds, nfds_t n, int timeout_ms) {
     board_usleep(timeout_ms == 0 ? 0 : 1000);
     for (nfds_t i = 0; i < n; i++) fds[i].revents = short(fds[i].events & (POLLIN | POLLOUT));
     return int(n);
+}
+
+int board_dup2(int oldfd, int newfd) {
+    std::lock_guard<std::mutex> g(g_fd_lock);
+    if (lookup(oldfd)) return errno = EINVAL, -1; /* a model cannot be duplicated */
+    if (OpenDevice *p = lookup(newfd)) {
+        if (p->dev->close) p->dev->close(p->state);
+        g_open.erase(newfd);
+    }
+    return dup2(oldfd, newfd);
 }
 
 int board_tcgetattr(int fd, struct termios *t) {

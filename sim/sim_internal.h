@@ -31,6 +31,11 @@ void sim_owner_made(const char *host_path, const char *target);
  * target; 0 otherwise. */
 int sim_owner_left_before(const char *host_path, const char *target);
 bool sim_owner_install_stop(std::string *err);
+/* Whether mixcore may open the board path `norm`: a serial line's link only
+ * while it names the board's own pty or one that a running program claims
+ * (a line opened again after a hang-up must not land on a pty number that
+ * has since gone to somebody's terminal). Any other path: true. */
+bool sim_serial_may_open(const std::string &norm);
 int sim_serial_poll_fds(struct pollfd *fds, int max);
 void sim_serial_service_fds(const struct pollfd *fds, int n);
 

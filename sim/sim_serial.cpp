@@ -39,6 +39,7 @@ struct Line {
     const char *path;
     int master = -1; /* running simulator */
     int slave_keep = -1;
+    std::string slave_name; /* of the board's own pty */
     const SimSerialModel *model = nullptr;
     std::mutex lock; /* in-process queue */
     std::deque<uint8_t> to_mixcore;
@@ -121,6 +122,7 @@ bool open_pty(Line &l, std::string *err) {
     }
     sim_owner_made(link.c_str(), slave);
     fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
+    l.slave_name = slave;
     l.master = m;
     l.slave_keep = s;
     sim_log("serial", "%s -> %s", l.name, slave);
@@ -233,6 +235,22 @@ void sim_serial_send(const char *line, const void *data, size_t len) {
         p += n;
         len -= size_t(n);
     }
+}
+
+bool sim_serial_may_open(const std::string &norm) {
+    if (g_in_process) return true; /* the lines are models */
+    for (Line &l : g_lines) {
+        if (norm != l.path) continue;
+        std::string link = sim_host_path(l.path);
+        char target[256];
+        ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n < 0) return false;
+        target[n] = 0;
+        LineClaim who;
+        return (l.master >= 0 && l.slave_name == target) ||
+               line_claim_live(link.c_str(), target, &who);
+    }
+    return true;
 }
 
 int sim_serial_poll_fds(struct pollfd *fds, int max) {

@@ -228,13 +228,32 @@ TEST_F(ChannelsTest, BytesThatDoNotFitTheRingAreDroppedOneLineEach) {
     Deliver(peer, big);
     Deliver(peer, std::string(100, 'y'));
     EXPECT_EQ(Control_GetChannelInfo(0).pending, 4095u);
+    const std::string drop = "IsrReceiveBuffer error: type=0x0, port=0x100007f\n";
     std::string out = Output();
-    EXPECT_EQ(CountOf(out, "IsrReceiveBuffer error: type=0x0, port=0x100007f\n"), 5u);
+    EXPECT_EQ(CountOf(out, drop), 5u);
     /* The ring's own line first, for each byte it refused. */
     EXPECT_EQ(CountOf(out, "pipe_write error "), 5u);
     EXPECT_LT(out.find("pipe_write error"), out.find("IsrReceiveBuffer error"));
+    /* A whole datagram's burst, longer than one write: every line whole.
+     * The ring is full with its write position on its last byte (1). */
+    NewOutput();
+    Deliver(peer, std::string(4047, 'z'));
+    out = NewOutput();
+    EXPECT_EQ(CountOf(out, "pipe_write error 1\r\n" + drop), 4047u);
+    EXPECT_EQ(CountOf(out, "IsrReceiveBuffer"), 4047u) << "every line whole";
+    EXPECT_EQ(CountOf(out, "pipe_write"), 4047u);
     Poll();
     EXPECT_EQ(Control_GetChannelInfo(0).pending, 0u);
+    /* Emptied there, it fills up to the byte before its read position (2). */
+    Deliver(peer, std::string(4095 + 300, 'v'));
+    EXPECT_EQ(CountOf(NewOutput(), "pipe_write error 2\r\n" + drop), 300u);
+    Poll();
+    /* A binding before a burst: the binding's line first. */
+    UdpPeer other;
+    Deliver(other, std::string(4095 + 700, 'w'));
+    out = NewOutput();
+    EXPECT_EQ(out.find("getFreeChannel from=1, type=0, port=16777343\n"), 0u) << out.substr(0, 200);
+    EXPECT_EQ(CountOf(out, drop), 700u);
     Deliver(peer, Request(0, 1, 0x68, 1));
     Poll();
     EXPECT_EQ(peer.Recv(50), DeviceTypeAnswer(0, 1));

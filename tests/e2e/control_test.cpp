@@ -94,13 +94,18 @@ TEST_F(ControlE2E, FramesSplitOverDatagramsAndSharingOneAreAssembled) {
 
 TEST_F(ControlE2E, ASixthPeerTakesTheRecordWithTheOldestGoodFrame) {
     UdpPeer peers[6];
+    /* Answers come on arrival: a few ms between the peers give their good
+     * frames ticks of their own, so the ages differ. */
+    auto apart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
     for (uint8_t i = 0; i < 5; i++) {
         ASSERT_TRUE(peers[i].Send(BoardVersionRequest(i, 1)));
         ASSERT_EQ(peers[i].Recv(3000), BoardVersionAnswer(i, 1)) << "peer " << int(i);
+        apart();
     }
     /* Peer 0 speaks again, so record 1 now holds the oldest good frame. */
     ASSERT_TRUE(peers[0].Send(BoardVersionRequest(0, 2)));
     ASSERT_EQ(peers[0].Recv(3000), BoardVersionAnswer(0, 2));
+    apart();
 
     size_t mark = sim_.LogSize();
     ASSERT_TRUE(peers[5].Send(BoardVersionRequest(5, 1)));
@@ -138,6 +143,32 @@ TEST_F(ControlE2E, ASerialRequestIsAnsweredOnThePtyAndCopiedNowhere) {
     EXPECT_EQ(sim_.SerialRead(19, 3000), BoardVersionAnswer(0, 0));
     EXPECT_TRUE(L1001().Drain(150).empty());
     EXPECT_TRUE(L1002().Drain(10).empty());
+}
+
+/* The panel controller's program ends and another starts: the line is taken
+ * up again, but only once a running program claims the pty linked there. */
+TEST_F(ControlE2E, ASerialPeerThatHangsUpAndComesBackIsServedAgain) {
+    ASSERT_TRUE(sim_.SerialWrite(BoardVersionRequest(0, 1)));
+    ASSERT_EQ(sim_.SerialRead(19, 3000), BoardVersionAnswer(0, 1));
+    size_t mark = sim_.LogSize();
+    sim_.SerialHangUp();
+    ASSERT_TRUE(sim_.WaitLog("uart0 hung up", 3000, mark));
+
+    /* Meanwhile the network is served as ever. */
+    UdpPeer peer;
+    ASSERT_TRUE(peer.Send(BoardVersionRequest(1, 1)));
+    EXPECT_EQ(peer.Recv(3000), BoardVersionAnswer(1, 1));
+
+    /* A pty linked there but claimed by nobody may be somebody's terminal. */
+    ASSERT_TRUE(sim_.SerialReturn(false)) << sim_.error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(sim_.Log().find("uart0 line taken up again", mark), std::string::npos);
+    ASSERT_TRUE(sim_.SerialClaim());
+    ASSERT_TRUE(sim_.WaitLog("uart0 line taken up again", 3000, mark));
+
+    /* Read on the new line and answered on it, under the old descriptor. */
+    ASSERT_TRUE(sim_.SerialWrite(BoardVersionRequest(0, 2)));
+    EXPECT_EQ(sim_.SerialRead(19, 3000), BoardVersionAnswer(0, 2));
 }
 
 TEST_F(ControlE2E, ALongDatagramIsCutAt4047Bytes) {

@@ -111,29 +111,7 @@ bool SimProcess::Start(const SimOptions &options) {
         if (!writeFile(root_ + f.first, f.second)) return fail("cannot write " + f.first);
     }
 
-    if (options.own_serial) {
-        pty_master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (pty_master_ < 0 || grantpt(pty_master_) != 0 || unlockpt(pty_master_) != 0)
-            return fail(std::string("pty: ") + strerror(errno));
-        const char *slave = ptsname(pty_master_);
-        if (!slave) return fail("ptsname failed");
-        /* Held open so the master never reads a hang-up while mixcore is
-         * not (yet) holding the line. */
-        pty_slave_ = open(slave, O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (pty_slave_ < 0) return fail(std::string("pty slave: ") + strerror(errno));
-        struct termios t;
-        if (tcgetattr(pty_slave_, &t) == 0) {
-            cfmakeraw(&t);
-            tcsetattr(pty_slave_, TCSANOW, &t);
-        }
-        fcntl(pty_master_, F_SETFL, fcntl(pty_master_, F_GETFL) | O_NONBLOCK);
-        std::string link = root_ + "/dev/ttyS8";
-        if (symlink(slave, link.c_str()) != 0)
-            return fail(std::string("symlink ttyS8: ") + strerror(errno));
-        /* Claimed, so the board keeps it (a link nobody claims is stale). */
-        if (!writeFile(link + ".owner", std::to_string(getpid()) + " e2e-test\n"))
-            return fail("cannot claim " + link);
-    }
+    if (options.own_serial && !SerialReturn()) return false;
 
     std::string bin = MixcoreSimBinary();
     int log_fd = open(log_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -176,6 +154,48 @@ bool SimProcess::Start(const SimOptions &options) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+bool SimProcess::SerialReturn(bool claim) {
+    SerialHangUp();
+    pty_master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty_master_ < 0 || grantpt(pty_master_) != 0 || unlockpt(pty_master_) != 0)
+        return fail(std::string("pty: ") + strerror(errno));
+    const char *slave = ptsname(pty_master_);
+    if (!slave) return fail("ptsname failed");
+    /* Held open so the master never reads a hang-up while mixcore is not
+     * (yet) holding the line. */
+    pty_slave_ = open(slave, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty_slave_ < 0) return fail(std::string("pty slave: ") + strerror(errno));
+    struct termios t;
+    if (tcgetattr(pty_slave_, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(pty_slave_, TCSANOW, &t);
+    }
+    fcntl(pty_master_, F_SETFL, fcntl(pty_master_, F_GETFL) | O_NONBLOCK);
+    std::string link = root_ + "/dev/ttyS8";
+    if (symlink(slave, link.c_str()) != 0)
+        return fail(std::string("symlink ttyS8: ") + strerror(errno));
+    return !claim || SerialClaim();
+}
+
+bool SimProcess::SerialClaim() {
+    /* Claimed, so the board keeps it (a link nobody claims is stale). */
+    std::string link = root_ + "/dev/ttyS8";
+    if (!writeFile(link + ".owner", std::to_string(getpid()) + " e2e-test\n"))
+        return fail("cannot claim " + link);
+    return true;
+}
+
+void SimProcess::SerialHangUp() {
+    if (pty_master_ < 0) return;
+    close(pty_master_);
+    if (pty_slave_ >= 0) close(pty_slave_);
+    pty_master_ = pty_slave_ = -1;
+    /* As a panel controller program does when it ends. */
+    std::string link = root_ + "/dev/ttyS8";
+    unlink((link + ".owner").c_str());
+    unlink(link.c_str());
 }
 
 bool SimProcess::Running() {

@@ -85,6 +85,13 @@ class SimProcess {
     bool SerialWrite(const std::string &bytes) const;
     /* Reads until `want` bytes came or timeout_ms passed. */
     std::string SerialRead(size_t want, int timeout_ms) const;
+    /* The test's side of the line goes away: its pty is closed (mixcore's
+     * end reads a hang-up) and the link and claim are removed. */
+    void SerialHangUp();
+    /* A fresh pty of the test's own, linked at <root>/dev/ttyS8 and, unless
+     * claim is false, claimed (hanging up the one before). */
+    bool SerialReturn(bool claim = true);
+    bool SerialClaim();
 
     /* Resident memory of the process in kB (0 when unknown). */
     long RssKb() const;

@@ -15,6 +15,7 @@
 #include "core/clock_gen.h"
 #include "core/counter_state.h"
 #include "core/fan.h"
+#include "core/loop_wake.h"
 #include "core/file.h"
 #include "core/serial.h"
 #include "core/settings.h"
@@ -80,6 +81,7 @@ void ResetMixcoreState() {
     OutputSource_ResetState();
     Layout_ResetState();
     Control_ResetState();
+    LoopWake_ResetState();
     Clock_ResetState();
     Fan_ResetState();
     AutoSave_ResetState();
