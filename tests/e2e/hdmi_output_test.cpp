@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 class HdmiOutputE2E : public E2ETest {
   protected:
     /* One key of `sink <j> show`. */
@@ -23,6 +26,27 @@ class HdmiOutputE2E : public E2ETest {
             usleep(20000);
         }
         return false;
+    }
+    /* A sink on each output, both outputs in their stable state. */
+    void PlugBothSinks() {
+        for (int j = 0; j < 2; j++) {
+            std::string a = sim_.World("sink " + std::to_string(j) + " plug");
+            ASSERT_NE(a.find("ok"), std::string::npos) << a;
+        }
+        ASSERT_TRUE(sim_.WaitLog("Port[5][5]: PlugTxStable", 3000));
+        ASSERT_TRUE(sim_.WaitLog("Port[6][5]: PlugTxStable", 3000));
+    }
+    /* Both outputs unmuted, sending an AVI InfoFrame with a valid checksum
+     * and the 1080p60 VIC, and these key=value lines besides. */
+    void ExpectBothSendTheAvi(std::vector<std::string> more) {
+        more.insert(more.end(), {"sent=1", "checksum=ok", "vic=16"});
+        for (int j = 0; j < 2; j++) {
+            EXPECT_EQ(Show(j, "avmute"), "0") << "the mute is lifted on " << j;
+            std::string avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
+            for (const std::string &kv : more)
+                EXPECT_NE(avi.find("\n" + kv + "\n"), std::string::npos)
+                    << kv << " on " << j << avi;
+        }
     }
 };
 
@@ -66,40 +90,20 @@ TEST_F(HdmiOutputE2E, APluggedSinkReachesTheTransmittingStateWithTheVideoLocked)
 }
 
 TEST_F(HdmiOutputE2E, BothOutputsSendAnAviInfoFrameWithTheOutputsVicOnceStable) {
-    for (int j = 0; j < 2; j++) {
-        std::string a = sim_.World("sink " + std::to_string(j) + " plug");
-        ASSERT_NE(a.find("ok"), std::string::npos) << a;
-    }
-    ASSERT_TRUE(sim_.WaitLog("Port[5][5]: PlugTxStable", 3000));
-    ASSERT_TRUE(sim_.WaitLog("Port[6][5]: PlugTxStable", 3000));
-    for (int j = 0; j < 2; j++) {
-        EXPECT_EQ(Show(j, "avmute"), "0") << "the mute is lifted on " << j;
-        std::string avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
-        for (const char *kv : {"\nsent=1\n", "\nchecksum=ok\n", "\nvic=16\n", "\ny=0\n"})
-            EXPECT_NE(avi.find(kv), std::string::npos) << kv << " on " << j << avi;
-    }
+    ASSERT_NO_FATAL_FAILURE(PlugBothSinks());
+    ExpectBothSendTheAvi({"y=0"});
 }
 
 /* A source locking on an input raises video and packet events that the
  * relay passes down to the outputs: neither output may be left muted or
  * holding a half-written AVI InfoFrame after it. */
 TEST_F(HdmiOutputE2E, BothOutputsStillSendAValidAviUnmutedWithASourceLockedOnAnInput) {
-    for (int j = 0; j < 2; j++) {
-        std::string a = sim_.World("sink " + std::to_string(j) + " plug");
-        ASSERT_NE(a.find("ok"), std::string::npos) << a;
-    }
-    ASSERT_TRUE(sim_.WaitLog("Port[5][5]: PlugTxStable", 3000));
-    ASSERT_TRUE(sim_.WaitLog("Port[6][5]: PlugTxStable", 3000));
+    ASSERT_NO_FATAL_FAILURE(PlugBothSinks());
     std::string a = sim_.World("source 1 plug 10");
     ASSERT_NE(a.find("ok"), std::string::npos) << a;
     ASSERT_TRUE(sim_.WaitLog("Port[1][0]: PlugRxStable", 12000));
     /* Reported once the detection has settled, well after the input's
      * first packet events. */
     ASSERT_TRUE(sim_.WaitLog("Resolution:1920x1080x60", 6000));
-    for (int j = 0; j < 2; j++) {
-        EXPECT_EQ(Show(j, "avmute"), "0") << "the mute is lifted on " << j;
-        std::string avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
-        for (const char *kv : {"\nsent=1\n", "\nchecksum=ok\n", "\nvic=16\n"})
-            EXPECT_NE(avi.find(kv), std::string::npos) << kv << " on " << j << avi;
-    }
+    ExpectBothSendTheAvi({});
 }
