@@ -102,8 +102,11 @@ TEST_F(HdmiOutputE2E, BothOutputsStillSendAValidAviUnmutedWithASourceLockedOnAnI
     std::string a = sim_.World("source 1 plug 10");
     ASSERT_NE(a.find("ok"), std::string::npos) << a;
     ASSERT_TRUE(sim_.WaitLog("Port[1][0]: PlugRxStable", 12000));
-    /* Reported once the detection has settled, well after the input's
-     * first packet events. */
-    ASSERT_TRUE(sim_.WaitLog("Resolution:1920x1080x60", 6000));
+    /* The input's format is reported once the detection has settled, many
+     * receiving passes after the input's first packet events. */
+    bool reported = false;
+    for (int n = 0; n < 60 && !reported; n++)
+        reported = L1001().Recv(200) == Notification(115, 1, 1, 10, 0);
+    ASSERT_TRUE(reported) << "115/1 for input 1";
     ExpectBothSendTheAvi({});
 }
