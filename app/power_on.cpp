@@ -16,6 +16,7 @@
 #include "video/multiview.h"
 #include "video/output_format.h"
 #include "video/output_source.h"
+#include "video/picture.h"
 
 #include <cstdio>
 
@@ -51,4 +52,5 @@ void PowerOnSetup() {
     Sys_DelayMs(POWER_ON_FORMAT_SETTLE_MS);
     Media_ResetState();
     Multiview_Init();
+    Picture_ApplyAll();
 }

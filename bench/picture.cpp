@@ -2,7 +2,8 @@
  * What a picture costs on the FPGA link, in-process on the simulated
  * board: a full-screen still (1920 x 1080 file) streamed into the preview's
  * still plane, the same still shown again from memory (registers only),
- * and the largest text bitmap (1024 x 100). Each reports its SPI transfers
+ * the largest text bitmap (1024 x 100), and a caption of the output's
+ * width (1920 x 80) shown again from its bitmap file. Each reports its SPI transfers
  * and bytes with their time on the real 48 MHz wire (wire_ms), beside the
  * host time the benchmark measures per load: reading the file, building
  * the frames and the simulated FPGA storing the rows (an upper bound on
@@ -15,6 +16,7 @@
 #include "sim/sim.h"
 #include "video/media.h"
 #include "video/media_picture.h"
+#include "video/caption.h"
 #include "video/media_text.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +37,7 @@ void bringUp() {
     FPGA_ResetState();
     Settings_ResetState();
     Media_ResetProcessState();
+    Caption_ResetState();
     FPGA_Init();
     LoadAllSettings();
     const uint16_t w = 1920, h = 1080;
@@ -46,6 +49,7 @@ void bringUp() {
     still.resize(20 + size_t(w) * h * 3, '\x42');
     sim_file_write("/usr/sddata/Still/STILL_001.bin", still);
     sim_file_write("/usr/sddata/text/TXT_005.bin", std::string(128 * 100, '\x5A'));
+    sim_file_write("/usr/sddata/text/dat0_0.sav", std::string(240 * 80, '\x3C'));
 }
 
 template <typename Op> void measure(benchmark::State &state, Op op) {
@@ -98,6 +102,12 @@ void BM_LargestTextUpload(benchmark::State &state) {
     measure(state, [] { Media_LoadText(0, 5, 1); });
 }
 BENCHMARK(BM_LargestTextUpload)->Unit(benchmark::kMicrosecond);
+
+/* The default caption record: a bitmap as wide as the output, 80 rows. */
+void BM_FullWidthCaptionReload(benchmark::State &state) {
+    measure(state, [] { OSD_LoadCaptionBitmap(0); });
+}
+BENCHMARK(BM_FullWidthCaptionReload)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

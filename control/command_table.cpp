@@ -7,6 +7,7 @@
 #include "control/command_table.h"
 
 #include "control/cmd_audio.h"
+#include "control/cmd_caption.h"
 #include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_transition.h"
@@ -54,7 +55,7 @@ constexpr CommandRow kRows[] = {
     {142, dispatchNetCommand},     /* network settings: WrNetSetting */
     {146, WrMediaSetting},         /* picture and text planes */
     {154, Update_HandleUpgradeCommand},
-    {160, nullptr},                /* captions */
+    {160, dispatchCaptionCommand}, /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */
     {240, nullptr},                /* long write: WrLongWrite */
     {241, nullptr},                /* long read: WrLongRead */

@@ -4,6 +4,8 @@
  */
 #pragma once
 
+#include "core/fpga.h"
+#include "core/settings.h"
 #include "sim/sim.h"
 
 #include <cstdio>
@@ -32,4 +34,14 @@ inline void FuzzBoard_Start() {
     if (!mkdtemp(fuzzBoardRoot())) abort();
     atexit(fuzzBoardRemove);
     sim_start_test(fuzzBoardRoot());
+}
+
+/* The board with the FPGA link up and the settings loaded, mixcore's log
+ * silenced: what a harness of the picture planes and captions needs. */
+inline void FuzzBoard_StartEngine() {
+    FuzzBoard_Start();
+    if (!freopen("/dev/null", "w", stdout)) abort();
+    FPGA_Init();
+    atexit(FPGA_ResetState);
+    LoadAllSettings();
 }

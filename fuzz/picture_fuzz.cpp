@@ -6,8 +6,6 @@
  * The load must answer as the header says, and the last row in FPGA
  * memory must be the closing frame with its padding and the file's bytes.
  */
-#include "core/fpga.h"
-#include "core/settings.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/fpga_model.h"
 #include "video/media.h"
@@ -49,11 +47,7 @@ void checkLastRow(const uint8_t *data, size_t size, uint16_t width, uint16_t hei
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    FuzzBoard_Start();
-    if (!freopen("/dev/null", "w", stdout)) abort();
-    FPGA_Init();
-    atexit(FPGA_ResetState);
-    LoadAllSettings();
+    FuzzBoard_StartEngine();
     return 0;
 }
 

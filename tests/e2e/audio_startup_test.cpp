@@ -14,15 +14,8 @@ namespace {
 
 class AudioE2E : public E2ETest {
   protected:
-    /* The value of key `key` in a world answer, or "". */
-    static std::string Field(const std::string &answer, const std::string &key) {
-        size_t p = answer.find(key + "=");
-        if (p == std::string::npos) return "";
-        p += key.size() + 1;
-        return answer.substr(p, answer.find('\n', p) - p);
-    }
     unsigned long Reg(unsigned addr) {
-        std::string v = Field(sim_.World("fpga rd " + std::to_string(addr)), "value");
+        std::string v = WorldField(sim_.World("fpga rd " + std::to_string(addr)), "value");
         return v.empty() ? 0xDEADBEEFul : std::stoul(v, nullptr, 16);
     }
 };
@@ -30,11 +23,11 @@ class AudioE2E : public E2ETest {
 TEST_F(AudioE2E, PowerOnRoutesThePortsAndSetsTheCodecGains) {
     /* Factory presets of audio board 0: 0x00, 0x9F (sent as 0xE0), 0x00. */
     std::string gain = sim_.World("gain");
-    EXPECT_EQ(Field(gain, "requests"), "3") << gain;
-    EXPECT_EQ(Field(gain, "ch1"), "0x00") << gain;
-    EXPECT_EQ(Field(gain, "ch2"), "0xe0") << gain;
-    EXPECT_EQ(Field(gain, "ch3"), "0x00") << gain;
-    EXPECT_EQ(Field(gain, "open"), "0") << gain;
+    EXPECT_EQ(WorldField(gain, "requests"), "3") << gain;
+    EXPECT_EQ(WorldField(gain, "ch1"), "0x00") << gain;
+    EXPECT_EQ(WorldField(gain, "ch2"), "0xe0") << gain;
+    EXPECT_EQ(WorldField(gain, "ch3"), "0x00") << gain;
+    EXPECT_EQ(WorldField(gain, "open"), "0") << gain;
 
     /* Ports 1, 3 and 5 take bus 1; the others bus 0 (monitor 0). */
     EXPECT_EQ(Reg(37), 0x441ul);

@@ -42,6 +42,14 @@ struct SimOptions {
     bool read_only_root = false;
 };
 
+/* The value of `key` in a world answer of "key=value" lines, or "". */
+inline std::string WorldField(const std::string &answer, const std::string &key) {
+    size_t p = answer.find(key + "=");
+    if (p == std::string::npos) return "";
+    p += key.size() + 1;
+    return answer.substr(p, answer.find('\n', p) - p);
+}
+
 class SimProcess {
   public:
     SimProcess() = default;

@@ -18,20 +18,13 @@ std::string LogoFile() {
     return f;
 }
 
-std::string Field(const std::string &answer, const std::string &key) {
-    size_t p = answer.find(key + "=");
-    if (p == std::string::npos) return "";
-    p += key.size() + 1;
-    return answer.substr(p, answer.find('\n', p) - p);
-}
-
 } // namespace
 
 class MediaE2E : public E2ETest {
   protected:
     MediaE2E() { options_.files.push_back({"/usr/sddata/LOGO/LOGO_002.bin", LogoFile()}); }
     unsigned long Reg(unsigned addr) {
-        std::string v = Field(sim_.World("fpga rd " + std::to_string(addr)), "value");
+        std::string v = WorldField(sim_.World("fpga rd " + std::to_string(addr)), "value");
         return v.empty() ? 0xDEADBEEFul : std::stoul(v, nullptr, 16);
     }
 };
@@ -49,7 +42,7 @@ TEST_F(MediaE2E, ALogoFileIsLoadedByCommandIntoPictureMemory) {
     const std::string rows = sim_.World(mem);
     EXPECT_NE(rows.find("row=0 units=2 padding=0"), std::string::npos) << rows;
     EXPECT_NE(rows.find("row=1 units=2 padding=63"), std::string::npos) << rows;
-    EXPECT_EQ(Field(sim_.World(mem + " 1"), "data"), "161718191A1B" + std::string(126, '0'));
+    EXPECT_EQ(WorldField(sim_.World(mem + " 1"), "data"), "161718191A1B" + std::string(126, '0'));
 
     /* On: the preview's logo layer fades in. */
     ASSERT_TRUE(peer.Send(Request(0, 2, 146, 50, 0, 1, 0)));

@@ -30,6 +30,7 @@
 #include "hdmi/gsv_board.h"
 #include "sim/sim.h"
 #include "core/format.h"
+#include "video/caption.h"
 #include "video/input_detect.h"
 #include "video/multiview.h"
 #include "video/osd_labels.h"
@@ -96,6 +97,7 @@ void ResetMixcoreState() {
     Input_ResetState();
     Multiview_ResetState();
     OSD_ResetState();
+    Caption_ResetState();
     Update_ResetState();
     Update_ResetCommandState();
     Flash_ResetState();
