@@ -378,4 +378,14 @@ TEST_F(Relay, AnInputsAudioEventsReachTheAudioBelow) {
     EXPECT_EQ(rx_.RxStatus->PendingAudio, 0);
 }
 
+/* A packet that cannot be read (the general control packet has no receive
+ * memory) is not sent with whatever the buffer held, nor marked sent. */
+TEST_F(Relay, APacketThatCannotBeReadIsNotSent) {
+    Route();
+    rx_.Video->PacketValid = kGcp;
+    std::vector<uint8_t> buf(AvPacketBytes, 0x5A);
+    EXPECT_EQ(AvActForward(&rx_, &tx_, buf.data(), kGcp, AvPktGcp, AvRelayVideo, 1), AvError);
+    EXPECT_EQ(Sent() & kGcp, 0);
+}
+
 } // namespace
