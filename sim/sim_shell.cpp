@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,10 +112,11 @@ int run_echo(const char *command, std::string *) {
     if (e.host.empty()) return 1;
     auto it = g_attrs.find(e.host);
     if (it == g_attrs.end()) {
-        int fd = open(e.host.c_str(), O_RDWR | O_CLOEXEC);
+        /* A regular file only: never through a link planted there, never
+         * waiting on a FIFO. */
+        off_t size = 0;
+        int fd = sim_open_regular(e.host.c_str(), O_RDWR, 0, &size);
         if (fd < 0) return 1; /* as on the device: the attribute does not exist */
-        struct stat st;
-        off_t size = fstat(fd, &st) == 0 ? st.st_size : 0;
         std::string now(size_t(size), '\0');
         if (pread(fd, &now[0], now.size(), 0) != ssize_t(now.size())) now.clear();
         it = g_attrs.emplace(e.host, Attribute{fd, now, false}).first;
@@ -127,6 +128,7 @@ int run_echo(const char *command, std::string *) {
     }
     EchoTarget told = e; /* the map may change once the lock is released */
     g.unlock();
+    sim_note_file_change(told.path.c_str());
     sim_notify_file_write(told.path.c_str(), told.value);
     return 0;
 }
@@ -143,6 +145,7 @@ int run_cp(const char *command, std::string *) {
     std::string from = trim(args.substr(0, sp)), to = trim(args.substr(sp + 1));
     std::string data;
     if (!sim_file_read(from.c_str(), &data)) return 1;
+    sim_note_file_change(to.c_str());
     return sim_file_write(to.c_str(), data) ? 0 : 1;
 }
 
@@ -169,7 +172,7 @@ int sim_shell_run(const char *command, std::string *out) {
         }
     }
     int status = best ? best->fn(command, out) : 127;
-    {
+    if (sim_log_enabled()) {
         std::lock_guard<std::mutex> g(g_lock);
         if (g_history.size() >= kHistoryCap) {
             g_history.pop_front();
