@@ -98,6 +98,60 @@ ShellTestCase {
         compare(page.kind, UiprocEnum.E_METERIAL_LOGO)
     }
 
+    // Second model: the knob walks the slots; a long press on a filled slot
+    // opens "Replace"/"Delete", on an empty one (or a tap on it, or
+    // "Replace") the knob goes to the disk's files; a file loaded returns
+    // it to the slots.
+    function test_taviSlotMenu() {
+        QmlBackSim.setModel("udiskExist", true)
+        QmlBackSim.setModel("udiskOverlayFiles", ["a.png", "b.png"])
+        QmlBackSim.setModel("materialSlots", { overlay: slotsWith(["/usr/sddata/o1.png", "", "", "", "", "", "", ""]) })
+        createShell()
+        shell.gIsTavi = true
+        var page = openKind(UiprocEnum.E_SIGNAL_STILL)
+        settle()
+        compare(page.keyItemArray.length, 8)
+        verify(!page.focusOnFiles)
+        // Long press on a filled slot: the small menu, no question yet.
+        page.f_slotLongPressed(0)
+        var box = item("messageBox")
+        verify(!box.visible)
+        var sub = findChild(page, "slotMenu")
+        verify(sub.visible && !sub.showTake && !page.focusOnFiles)
+        // Delete asks about the slot.
+        page.f_onSlotMenu(3)
+        compare(box.messageText, "Delete the OVERLAY")
+        box.f_no()
+        // Replace sends the knob to the file list.
+        page.f_onSlotMenu(2)
+        verify(page.focusOnFiles)
+        compare(page.keyItemArray.length, 2)
+        compare(page.selSlot, 0)
+        // A file chosen there goes into the slot; the knob returns.
+        clearCalls()
+        page.f_activateFocused()
+        var stored = callsLike("CUiInputSet_ULM_Desktop::setSignalStill(1, ")
+        verify(stored.length === 1 && stored[0].indexOf("a.png") > 0, calls().join("\n"))
+        verify(!page.focusOnFiles)
+        // An empty slot, tapped or long-pressed, goes to the files too.
+        page.f_slotClicked(3)
+        verify(page.focusOnFiles)
+        page.f_focusSlots()
+        page.f_slotLongPressed(4)
+        verify(page.focusOnFiles)
+        compare(page.selSlot, 4)
+        verify(!box.visible, "no question on an empty slot")
+    }
+
+    // The first model keeps the question on a long press.
+    function test_longPressAsks() {
+        QmlBackSim.setModel("materialSlots", { overlay: slotsWith(["/usr/sddata/o1.png", "", "", "", "", "", "", ""]) })
+        var page = openKind(UiprocEnum.E_SIGNAL_STILL)
+        page.f_slotLongPressed(0)
+        compare(item("messageBox").messageText, "Delete the OVERLAY")
+        compare(page.keyItemArray.length, 0, "no knob focus list on the first model")
+    }
+
     function test_ndiDisconnected() {
         QmlBackSim.setModel("materialSlots", { ndi: [{ name: "CAM A", filePath: "CAM A" }] })
         var page = openKind(UiprocEnum.E_SIGNAL_NDI)
