@@ -381,6 +381,39 @@ ShellTestCase {
         compare(shell.keyBright, held - 1)
     }
 
+    // Second model: the knob walks a settings page's shown rows and ENTER
+    // acts on the focused one; the LED page scrolls to the focused row.
+    function test_taviRowFocus_data() {
+        return [
+            { tag: "LED", url: "qrc:/MenuForm_Setting_LED.qml", rows: 12 },
+            { tag: "Display", url: "qrc:/MenuForm_Setting_Display.qml", rows: 2 },
+            { tag: "Fan", url: "qrc:/MenuForm_Setting_Fan.qml", rows: 5 },
+        ]
+    }
+    function test_taviRowFocus(data) {
+        createShell()
+        shell.gIsTavi = true
+        var page = open(data.url)
+        compare(page.keyItemArray.length, data.rows)
+        compare(page.keyItemIndex, 0)
+        raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, data.rows - 1])
+        compare(page.keyItemIndex, data.rows - 1)
+        var last = page.keyItemObj
+        var flick = findChild(page, "rowFlick")
+        verify(last.y + last.height <= flick.contentY + flick.height, "the focused row is in view")
+        raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, 1])
+        compare(page.keyItemIndex, 0, "wraps")
+        if (data.tag === "Display") {
+            raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, 1])
+            key(UiprocEnum.E_KEY_ENTER_TAVI, 2)
+            compare(page.selRow, 1, "ENTER selects the focused row")
+        }
+    }
+    function test_firstModelNoRowFocus() {
+        var page = open("qrc:/MenuForm_Setting_LED.qml")
+        compare(page.keyItemArray.length, 0)
+    }
+
     function test_bluetooth() {
         QmlBackSim.setModel("blueToothName", "studio-bt")
         var page = open("qrc:/MenuForm_BlueTooth.qml")

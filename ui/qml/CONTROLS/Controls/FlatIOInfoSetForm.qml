@@ -22,6 +22,27 @@ FlatPageForm {
         text: ioForm.titleText
         font.pixelSize: 34
     }
+    // Second model: a page that names no knob focus list of its own gets
+    // its shown rows, top to bottom; the focused row is scrolled into view.
+    function f_buildRowFocus() {
+        if (!mainWindow.gIsTavi || keyItemArray.length > 0)
+            return
+        var a = []
+        for (var i = 0; i < rowColumn.children.length; ++i) {
+            var c = rowColumn.children[i]
+            if (!c.visible)
+                continue
+            if (typeof c.f_entryItems === "function")
+                a = a.concat(c.f_entryItems())
+            else if (typeof c.f_keyActivate === "function")
+                a.push(c)
+        }
+        keyItemArray = a
+        f_setKeyItemIndex(0)
+    }
+    onKeyItemObjChanged: if (keyItemObj && keyItemObj.parent === rowColumn) f_showItem(keyItemObj)
+    Component.onCompleted: Qt.callLater(f_buildRowFocus)
+
     // Scrolls the list so that row item r is wholly in view.
     function f_showItem(r) {
         if (!r)

@@ -24,6 +24,9 @@ FlatRectangle {
     signal sliderReleased(real value)
     signal rowClicked()
 
+    // The knob's ENTER selects the row.
+    function f_keyActivate() { rowClicked() }
+
     width: 728
     height: 110
     radius: 10
