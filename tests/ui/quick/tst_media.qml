@@ -202,6 +202,28 @@ ShellTestCase {
         verify(callsLike("UiprocAudioPlay::startPlay").length === 1)
     }
 
+    // Second model: the players' knob walks the files, then -5s, play, +5s
+    // (and the loop mode on video); ENTER on a file chooses it.
+    function test_taviPlayerFocus_data() {
+        return [
+            { tag: "video", kind: UiprocEnum.E_SIGNAL_VIDEO1, key: "udiskVideoFiles", files: ["a.mp4", "b.mp4"], controls: 4 },
+            { tag: "audio", kind: UiprocEnum.E_SIGNAL_AUDIO, key: "udiskSongFiles", files: ["a.mp3", "b.mp3"], controls: 3 },
+        ]
+    }
+    function test_taviPlayerFocus(data) {
+        QmlBackSim.setModel("udiskExist", true)
+        QmlBackSim.setModel(data.key, data.files)
+        createShell()
+        shell.gIsTavi = true
+        var p = openKind(data.kind)
+        tryCompare(p.keyItemArray, "length", data.files.length + data.controls)
+        raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, 1])
+        compare(p.keyItemIndex, 1)
+        clearCalls()
+        key(UiprocEnum.E_KEY_ENTER_TAVI, 2)
+        compare(p.pendingIndex, 1, "ENTER chose the focused file")
+    }
+
     function test_videoLoopAndStart() {
         QmlBackSim.setModel("udiskExist", true)
         QmlBackSim.setModel("udiskVideoFiles", ["clip.mp4"])
