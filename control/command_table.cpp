@@ -10,6 +10,7 @@
 #include "control/cmd_caption.h"
 #include "control/cmd_media.h"
 #include "control/cmd_network.h"
+#include "control/cmd_service.h"
 #include "control/cmd_transition.h"
 #include "control/cmd_window.h"
 #include "control/dispatch.h"
@@ -33,7 +34,7 @@ constexpr CommandRow kRows[] = {
     {40, nullptr},                 /* key LED colour, read */
     {41, nullptr},                 /* LED table, with a refresh */
     {104, dispatchSystemCommand},  /* system */
-    {105, nullptr},                /* service and test: WrTestSetting */
+    {105, WrTestSetting},          /* service and test: WrTestSetting */
     {106, dispatchVersionCommand}, /* versions and the host option byte */
     {115, nullptr},                /* input records: WrInputSetting */
     {116, nullptr},                /* output format, timing, multiview: WrOutputSetting */
