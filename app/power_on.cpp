@@ -17,6 +17,7 @@
 #include "video/output_format.h"
 #include "video/output_source.h"
 #include "video/picture.h"
+#include "video/views.h"
 
 #include <cstdio>
 
@@ -41,6 +42,7 @@ enum : uint32_t { POWER_ON_FORMAT_SETTLE_MS = 1000 };
 
 void PowerOnSetup() {
     printf("PowerOnSetup\r\n");
+    View_ScanFiles();
     Audio_PowerOnSetup();
     UserSetting *u = GetUserSetting();
     Output_SetSourceOut1(u->out1SourceMode);
@@ -51,6 +53,8 @@ void PowerOnSetup() {
     /* The outputs settle on their format before the multiview is built. */
     Sys_DelayMs(POWER_ON_FORMAT_SETTLE_MS);
     Media_ResetState();
+    View_RunStartupTakes();
     Multiview_Init();
+    View_SaveTempView();
     Picture_ApplyAll();
 }

@@ -8,10 +8,13 @@
 
 #include "control/cmd_audio.h"
 #include "control/cmd_caption.h"
+#include "control/cmd_display.h"
+#include "control/cmd_input_output.h"
 #include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_service.h"
 #include "control/cmd_transition.h"
+#include "control/cmd_view.h"
 #include "control/cmd_window.h"
 #include "control/dispatch.h"
 #include "control/update_command.h"
@@ -36,21 +39,21 @@ constexpr CommandRow kRows[] = {
     {104, dispatchSystemCommand},  /* system */
     {105, WrTestSetting},          /* service and test: WrTestSetting */
     {106, dispatchVersionCommand}, /* versions and the host option byte */
-    {115, nullptr},                /* input records: WrInputSetting */
-    {116, nullptr},                /* output format, timing, multiview: WrOutputSetting */
+    {115, WrInputSetting},         /* input records */
+    {116, WrOutputSetting},        /* output format, timing, multiview */
     {117, WrLayerSetting},         /* windows, layouts, PIP: WrLayerSetting */
     {118, WrMiscSetting},          /* transition time, sources, safe signal: WrMiscSetting */
     {119, dispatchIgnoredCommand}, /* ignored, no answer */
     {120, WrSwitchSetting},        /* take, cut, T-bar, effect, fade: WrSwitchSetting */
-    {121, nullptr},                /* titles, frame lines: WrTitleSetting */
-    {125, nullptr},                /* output fill colour: WrColorSetting */
-    {129, WrAudioSetting},         /* audio mixer, Bluetooth: WrAudioSetting */
+    {121, WrTitleSetting},         /* titles, frame lines */
+    {125, WrColorSetting},         /* output fill colour */
+    {129, WrAudioSetting},         /* audio mixer, Bluetooth */
     {132, dispatchNetCommand},     /* network settings: WrNetSetting */
     {133, dispatchNetCommand},     /* network settings: WrNetSetting */
-    {134, nullptr},                /* HDMI or DVI per output: WrHdmiSetting */
+    {134, WrHdmiSetting},          /* HDMI or DVI per output */
     {136, dispatchNetCommand},     /* network settings: WrNetSetting */
     {137, dispatchNetCommand},     /* network settings: WrNetSetting */
-    {139, nullptr},                /* timed view cycle: WrViewCycleSetting */
+    {139, WrViewCycleSetting},     /* timed view cycle */
     {140, dispatchNetCommand},     /* network settings: WrNetSetting */
     {141, dispatchNetCommand},     /* network settings: WrNetSetting */
     {142, dispatchNetCommand},     /* network settings: WrNetSetting */

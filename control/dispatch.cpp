@@ -1,10 +1,11 @@
 /*
  * Dispatch and the families that live in the dispatcher itself: system
  * (device type, board versions, factory defaults, power, the host's bytes,
- * the fan and the temperature, the record and stream counters), the
- * version queries and the host option byte, the ignored command 119, and
- * the panel's: events injected by a peer, the inhibit flags, the ADC and
- * version queries and the last 0xA2 event.
+ * the fan and the temperature, the record and stream counters; the view
+ * sub-commands are control/cmd_view.h's), the version queries and the
+ * host option byte, the ignored command 119, and the panel's: events
+ * injected by a peer, the inhibit flags, the ADC and version queries and
+ * the last 0xA2 event.
  *
  * The answer body starts as an echo of the request, so a handler sets only
  * the bytes that carry its data. A sub-command this build does not serve is
@@ -15,6 +16,7 @@
 #include "app/power_on.h"
 #include "control/answers.h"
 #include "control/channels.h"
+#include "control/cmd_view.h"
 #include "control/command_table.h"
 #include "core/control_frame.h"
 #include "core/counter_state.h"
@@ -190,6 +192,12 @@ void dispatchSystemCommand() {
         replyPowerState();
         break;
     case 17: replyPowerState(); break;
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 36:
+    case 37: dispatchViewCommand(request[CF_SUB]); break;
     case 30: /* bytes only the host sets and reads; the autosave stores them */
         GetUserSetting()->host1016 = request[CF_INDEX];
         replyByte(GetUserSetting()->host1016);

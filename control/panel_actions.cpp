@@ -17,6 +17,7 @@
 #include "video/pvw_pgm.h"
 #include "video/take.h"
 #include "video/take_effects.h"
+#include "video/views.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -47,6 +48,7 @@ enum {
     KEY_PVW_SOURCE_LAST = 109,
     KEY_PVW_BACKGROUND = 110, /* then logo 111, still 112 */
     KEY_PVW_STILL = 112,
+    KEY_TEMP_VIEW = 113,
     KEY_AUTO = 114,
     KEY_TIME_FIRST = 115, /* 500, 1000, 1500, 2000 ms */
     KEY_TIME_LAST = 118,
@@ -177,6 +179,18 @@ static void Panel_PgmSourceKey(uint8_t input) {
     Live_SetPgmSource(uint8_t(w), input);
 }
 
+/* The temporary-view key clears the preview, keeping a copy, and brings
+ * the copy back once the preview is clear. Its LED follows with the
+ * key-LED module. */
+static void Panel_TempViewKey() {
+    if (!View_IsPreviewCleared()) {
+        View_SaveTempView();
+        View_ClearTempView();
+    } else {
+        View_RecallTempView();
+    }
+}
+
 /* The media keys in key order: background, logo, still. */
 static const uint8_t kMediaKeyKind[3] = {MEDIA_BACKGROUND, MEDIA_LOGO, MEDIA_STILL};
 
@@ -260,6 +274,8 @@ void Panel_DispatchKey(LogicalKey key) {
         Panel_EffectKey(uint8_t(key - KEY_EFFECT_FIRST));
     } else if (key == KEY_CUT) {
         if (isPreviewMode()) Live_QuickTake(0);
+    } else if (key == KEY_TEMP_VIEW) {
+        Panel_TempViewKey();
     } else if (key == KEY_AUTO) {
         if (isPreviewMode()) Live_Take(0);
     }

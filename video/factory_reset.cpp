@@ -10,6 +10,7 @@
 #include "core/user_defaults.h"
 #include "core/view_files.h"
 #include "video/output_format.h"
+#include "video/views.h"
 
 void Sys_FactoryReset() {
     ResetUserPref();
@@ -17,6 +18,7 @@ void Sys_FactoryReset() {
     SetDefaultUserSetting();
     GetUserSetting()->firstChromaAfterReset = 1;
     DeleteAllViewSettings();
+    View_MarkAllEmpty();
     Output_SelectFormat(Output_GetFormat(0));
     SaveUserSetting(0);
     ResetKeyLedSetting();

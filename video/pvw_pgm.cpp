@@ -23,6 +23,7 @@
 #include "video/output_format.h"
 #include "video/output_source.h"
 #include "video/take.h"
+#include "video/views.h"
 #include "video/windows.h"
 
 #include <cstdio>
@@ -42,7 +43,6 @@ void reloadPreviewLayers() {
     Live_UpdateSourceBorders();
 }
 
-/* The copy kept as the temporary view joins with the view module. */
 int applyPreview(uint8_t refreshMedia) {
     if (refreshMedia) {
         Media_RefreshLogo();
@@ -50,6 +50,8 @@ int applyPreview(uint8_t refreshMedia) {
     }
     reloadPreviewLayers();
     reapplyPvwKeys(refreshMedia);
+    /* The temporary view keeps the last preview that was not cleared. */
+    if (!View_IsPreviewCleared()) View_SaveTempView();
     refreshPipState();
     Audio_SetDirty();
     return 1;

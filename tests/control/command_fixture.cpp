@@ -31,3 +31,11 @@ std::string CommandTest::AskOne(const std::string &request) {
     std::vector<std::string> a = Ask(request);
     return a.size() == 1 ? a[0] : std::string();
 }
+
+void CommandTest::Converse(const std::vector<Exchange> &steps) {
+    for (const Exchange &s : steps) {
+        const std::vector<std::string> want =
+            s.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.answer};
+        EXPECT_EQ(Ask(s.request), want) << s.what;
+    }
+}

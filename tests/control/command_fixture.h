@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+/* One request and the single answer it must get ("" for none). */
+struct Exchange {
+    const char *what;
+    std::string request;
+    std::string answer;
+};
+
 class CommandTest : public ControlTest {
   protected:
     void SetUp() override;
@@ -18,6 +25,8 @@ class CommandTest : public ControlTest {
     std::vector<std::string> Ask(const std::string &request);
     /* The single answer, or "" when there was not exactly one. */
     std::string AskOne(const std::string &request);
+    /* Each request in turn; each must get exactly its answer. */
+    void Converse(const std::vector<Exchange> &steps);
 
     UdpPeer peer_;
 };

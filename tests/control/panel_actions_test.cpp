@@ -22,6 +22,7 @@
 #include "video/tbar.h"
 #include "video/windows.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -367,4 +368,26 @@ TEST_F(PanelActionsTest, ChromaAndFadeKeysToggle) {
     EXPECT_EQ(Live_GetFadeToBlack(1), 0);
     EXPECT_EQ(fpga_model_peek(FPGA_REG_FTB_LEVEL + 1), 0u);
     EXPECT_EQ(Live_GetFadeToBlack(0), 0) << "the key fades output 1";
+}
+
+TEST_F(PanelActionsTest, TheTemporaryViewKeyClearsThePreviewAndBringsItBack) {
+    ViewSetting *view = GetViewSetting();
+    view->pvwMix.pipMode = PIP_BOTH;
+    view->pvwLayer[1].source = 4;
+    const ViewSetting before = *view;
+    Panel_DispatchKey(113);
+    EXPECT_EQ(Pips(), V({"pip 19"}));
+    EXPECT_EQ(view->pvwMix.pipMode, PIP_NONE);
+    Takes();
+    Panel_DispatchKey(113);
+    EXPECT_EQ(view->pvwMix.pipMode, PIP_BOTH);
+    EXPECT_EQ(view->pvwLayer[1].source, 4);
+    EXPECT_EQ(memcmp(&view->pvwMix, &before.pvwMix, sizeof before.pvwMix), 0);
+    EXPECT_EQ(Takes(), V({"apply"})) << "preview mode: the view waits on preview";
+
+    GetUserSetting()->previewMode = 0;
+    Panel_DispatchKey(113);
+    Takes();
+    Panel_DispatchKey(113);
+    EXPECT_EQ(Takes(), V({"apply", kTake})) << "direct mode: taken";
 }

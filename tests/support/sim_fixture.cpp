@@ -7,6 +7,7 @@
 #include "audio/audio_mix.h"
 #include "audio/bt_audio.h"
 #include "control/channels.h"
+#include "control/cmd_input_output.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
 #include "control/update_command.h"
@@ -41,6 +42,7 @@
 #include "video/keys.h"
 #include "video/output_source.h"
 #include "video/tbar.h"
+#include "video/views.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -89,6 +91,7 @@ void ResetMixcoreState() {
     Counter_ResetState();
     Net_ResetState();
     Output_ResetState();
+    OutputCommand_ResetState();
     Audio_ResetState();
     Audio_BtResetState();
     SetDefaultAudioHook(nullptr); /* the tests of the restore install it */
@@ -96,6 +99,7 @@ void ResetMixcoreState() {
     Panel_ResetInput();
     Input_ResetState();
     Multiview_ResetState();
+    Views_ResetState();
     OSD_ResetState();
     Caption_ResetState();
     Update_ResetState();
