@@ -275,3 +275,10 @@ TEST_F(ServiceCommandTest, IndexesThatNameNothingChangeNothingAndAreAcked) {
         EXPECT_EQ(Ask105(c.sub, c.b4, c.b5, c.b6), Acked(c.sub, c.b4, c.b5, c.b6)) << int(c.sub);
     EXPECT_TRUE(registers() == before) << "no register written";
 }
+
+TEST_F(ServiceCommandTest, TheOutFormatReadBackLogsTheTwoBytesAndNoMore) {
+    ASSERT_TRUE(sim_file_write("/usr/sddata/out_format.sav", "ABCDEF"));
+    NewOutput();
+    EXPECT_EQ(Ask105(36), Acked(36));
+    EXPECT_NE(NewOutput().find("read back out format =10,AB\r\n"), std::string::npos);
+}
