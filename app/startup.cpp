@@ -19,6 +19,7 @@
 #include "audio/bt_audio.h"
 #include "control/channels.h"
 #include "control/cmd_service.h"
+#include "control/key_led_refresh.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"
@@ -89,6 +90,7 @@ void Sys_PeriodicTasks() {
     Input_PollDetection();
     Sys_AutoSave();
     Audio_Poll();
+    keyLedAutoRefresh();
     Fan_Process();
     Counter_Tick();
 }

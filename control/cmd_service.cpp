@@ -24,6 +24,7 @@
 #include "core/file.h"
 #include "core/flash.h"
 #include "core/fpga.h"
+#include "core/key_led.h"
 #include "core/network.h"
 #include "core/settings.h"
 #include "core/update_fpga.h"
@@ -321,6 +322,11 @@ int keyTest(const uint8_t *r) {
     return 0;
 }
 
+int keyLedColour(const uint8_t *r) {
+    sendKeyLedColor(b4(r), b5(r));
+    return 0;
+}
+
 int powerOnSetup(const uint8_t *) {
     if (s_powerOnSetup) s_powerOnSetup();
     return 0;
@@ -366,7 +372,7 @@ constexpr ServiceRow kRows[] = {
     {50, SERVICE_ACK_AFTER, testTimer},
     {51, SERVICE_ACK_AFTER, captionTest},
     {52, SERVICE_ACK_AFTER, keyTest},
-    {53, SERVICE_ACK_AFTER, nullptr}, /* key LED colour: not in this build */
+    {53, SERVICE_ACK_AFTER, keyLedColour},
     {54, SERVICE_ACK_AFTER, powerOnSetup},
 };
 
