@@ -256,6 +256,7 @@ int sim_open_regular(const char *host, int flags, mode_t mode, off_t *size) {
 
 bool sim_file_read(const char *path, std::string *out) {
     std::string host = sim_host_path(path);
+    if (!host.empty()) sim_shell_sync_file(host, false);
     int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDONLY);
     if (fd < 0) return false;
     out->clear();
@@ -269,6 +270,7 @@ bool sim_file_read(const char *path, std::string *out) {
 bool sim_file_write(const char *path, const std::string &data) {
     std::string host = sim_host_path(path);
     if (host.empty()) return false;
+    sim_shell_sync_file(host, true);
     /* The folders are made only when they are missing: a file rewritten
      * again and again (a harness writes two an input) would otherwise pay a
      * mkdir and a stat for every folder of its path on every write. */
