@@ -107,6 +107,14 @@ draw audio_AFV_green.png 80x50 tile AFV "#00B578"
 draw audio_AFV_gray.png 80x50 tile AFV "#999999"
 draw audio_output_green.png 80x50 tile OUT "#00B578"
 draw audio_output_red.png 80x50 tile OUT "#E0343C"
+# Audio strip icons (the row under the strips).
+draw audio_mic.png 100x100 icon "MIC" "#3A4246"
+draw audio_uac.png 100x100 icon "UAC" "#3A4246"
+draw audio_line.png 100x100 icon "LINE" "#3A4246"
+draw audio_bt.png 100x100 icon "BT" "#3A4246"
+draw audio_hdmi.png 100x100 icon "HDMI" "#3A4246"
+draw audio_headphone.png 100x100 icon "♫" "#3A4246"
+draw audio_speaker.png 100x100 icon "SPK" "#3A4246"
 
 # Status bar and stream/record states.
 draw temp_green.png 48x48 dot "#00B578"

@@ -41,3 +41,42 @@ void CUiInputSet_ULM_Desktop::setBackupSignal(int function, bool first) {
 void CUiInputSet_ULM_Desktop::setInPropetyInfoByKey(int function) {
     logCall("setInPropetyInfoByKey", {function});
 }
+
+void CUiInputSet_ULM_Desktop::getInputCardInfo() {
+    logCall("getInputCardInfo", {});
+}
+
+void CUiInputSet_ULM_Desktop::getInputFormat(int input) {
+    logCall("getInputFormat", {input});
+    const QVariantList formats = devmodel::getList("inputFormats");
+    if (input < 0 || input >= formats.size()) return;
+    answer("updateInputFormat", {formats.at(input).toString(), input});
+}
+
+void CUiInputSet_ULM_Desktop::getInPropertyForDev(int input) {
+    logCall("getInPropertyForDev", {input});
+    if (input < 0 || input > 3) return;
+    answer("sigInputProperty", {input, devmodel::at("inputProperty", input).toMap()});
+}
+
+void CUiInputSet_ULM_Desktop::setInPropetyInfo(int input, const QVariantMap &values) {
+    logCall("setInPropetyInfo", {input, values});
+    if (input < 0 || input > 3) return;
+    QVariantMap rec = devmodel::at("inputProperty", input).toMap();
+    for (auto it = values.begin(); it != values.end(); ++it) rec.insert(it.key(), it.value().toInt());
+    devmodel::setAt("inputProperty", input, rec);
+}
+
+void CUiInputSet_ULM_Desktop::setInPropetyInfo(int input, int brightness, int saturation,
+                                               int contrast, int r, int g, int b) {
+    logCall("setInPropetyInfo", {input, brightness, saturation, contrast, r, g, b});
+    if (input < 0 || input > 3) return;
+    QVariantMap rec = devmodel::at("inputProperty", input).toMap();
+    rec.insert("brightness", qBound(0, brightness, 100));
+    rec.insert("saturation", qBound(0, saturation, 100));
+    rec.insert("contrast", qBound(0, contrast, 100));
+    rec.insert("r", qBound(0, r, 255));
+    rec.insert("g", qBound(0, g, 255));
+    rec.insert("b", qBound(0, b, 255));
+    devmodel::setAt("inputProperty", input, rec);
+}

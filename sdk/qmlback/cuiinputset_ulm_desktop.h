@@ -23,9 +23,23 @@ class CUiInputSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void setBackupSignal(int function, bool first = false);
     // One step of an input adjustment (E_KEY_FUNC_IN*_*).
     Q_INVOKABLE void setInPropetyInfoByKey(int function);
+    // The input cards; the device answers nothing.
+    Q_INVOKABLE void getInputCardInfo();
+    // Answers updateInputFormat with the input's format text.
+    Q_INVOKABLE void getInputFormat(int input);
+    // Colour adjustment of HDMI input 0..3: answers sigInputProperty.
+    Q_INVOKABLE void getInPropertyForDev(int input);
+    // Sets the fields given (colorOnOff, brightness, ...).
+    Q_INVOKABLE void setInPropetyInfo(int input, const QVariantMap &values);
+    Q_INVOKABLE void setInPropetyInfo(int input, int brightness, int saturation, int contrast, int r,
+                                      int g, int b);
 
   signals:
-    void updateInputFormat(int format, int port);
+    // The format of an input as "<w>x<h>@<rate>" (model "inputFormats").
+    void updateInputFormat(const QString &format, int port);
+    // Fields brightness, saturation, contrast (0..100), r, g, b (0..255),
+    // colorOnOff (1 on).
+    void sigInputProperty(int input, const QVariantMap &values);
     void sigMsgBgUrlEmpty();
     // The panel selected a layer (second model).
     void sigUpdateSelectLayerIndex(int layer);

@@ -3,6 +3,8 @@
 
 #include "devicemodel.h"
 
+#include <QStringList>
+
 void CUiprocCommunication::getCurrSceneIndex() {
     logCall("getCurrSceneIndex", {});
     answer("updateSceneIndex", {devmodel::getInt("currSceneIndex")});
@@ -23,6 +25,30 @@ void CUiprocCommunication::saveScene(int index) {
 void CUiprocCommunication::getDskPara() {
     logCall("getDskPara", {});
     answer("updateDskInfo", {devmodel::getString("dskPara")});
+}
+
+void CUiprocCommunication::setDskPara(const QString &text) {
+    const QStringList fields = text.split(QLatin1Char('-'));
+    int n[10] = {};
+    bool ok = fields.size() == 10;
+    for (int i = 0; ok && i < 10; ++i) n[i] = fields.at(i).toInt(&ok);
+    if (!ok) {
+        logCall(QStringLiteral("setDskPara(\"%1\") refused: not ten numbers").arg(text));
+        return;
+    }
+    logCall("setDskPara", {text});
+    const int on = n[0] == 1 ? 1 : 0;
+    QStringList out{QString::number(on), QString::number(n[1]), QStringLiteral("0"), QStringLiteral("0")};
+    for (int f = 4; f < 10; f += 2) {
+        // A value of the interface's form (whole number, high field 0) or
+        // the device's own (low and high bytes).
+        const int v = qBound(0, n[f] + n[f + 1] * 256, 0xFFFF);
+        out << QString::number(v & 0xFF) << QString::number(v >> 8);
+    }
+    const QString stored = out.join(QLatin1Char('-'));
+    devmodel::set("dskPara", stored);
+    devmodel::set("dskOnOff", on);
+    answer("updateDskInfo", {stored});
 }
 
 void CUiprocCommunication::setCameraIndex(int camera) {

@@ -19,6 +19,11 @@ class CUiprocCommunication : public QmlBackLinked {
     Q_INVOKABLE void saveScene(int index);
     // Answers updateDskInfo with the ten keyer numbers joined by "-".
     Q_INVOKABLE void getDskPara();
+    // The keyer of window B from the interface: ten numbers joined by "-"
+    // (on, colour, 0, 0, Max, 0, Min, 0, Margin, 0). The device keeps the
+    // three values as low and high bytes (fields 4..9) and answers
+    // updateDskInfo with that form; a text that is not ten numbers is refused.
+    Q_INVOKABLE void setDskPara(const QString &text);
     Q_INVOKABLE void setCameraIndex(int camera);
     Q_INVOKABLE void initCameraTimes(const QString &address, int cameraNumber);
     Q_INVOKABLE void takeCameraView(int preset, const QString &address);

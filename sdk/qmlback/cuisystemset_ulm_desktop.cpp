@@ -112,6 +112,21 @@ void CUiSystemSet_ULM_Desktop::setWaitTime(int seconds) {
     devmodel::set("waitTime", seconds);
 }
 
+void CUiSystemSet_ULM_Desktop::setTbarFaderOnoff(int type, int position, int on) {
+    logCall("setTbarFaderOnoff", {type, position, on});
+    if (position == 0) {
+        devmodel::set("tbarCalibration", on == 1 ? 1 : 0);
+        return;
+    }
+    const bool ok = position == 1 && on == 1 && devmodel::getInt("tbarCalibration") == 1;
+    devmodel::set("tbarCalibration", 0);
+    answer("updateTbarFaderOnoff", {type, ok ? 1 : 0xFF, ok ? 1 : 0xFF});
+}
+
+int CUiSystemSet_ULM_Desktop::getDevVersionFromAudio() {
+    return logReturn("getDevVersionFromAudio", {}, devmodel::getInt("devVersionFromAudio"));
+}
+
 QVariantList CUiSystemSet_ULM_Desktop::getPTZConfig() {
     return logReturn("getPTZConfig", {}, devmodel::getList("ptzConfig"));
 }

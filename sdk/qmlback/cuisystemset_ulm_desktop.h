@@ -43,6 +43,12 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE int getDevVersion();
     Q_INVOKABLE int getWaitTime();
     Q_INVOKABLE void setWaitTime(int seconds);
+    // T-bar calibration: position 0 is the first end, 1 the second; the
+    // second answers updateTbarFaderOnoff(type, 1, 1) once the first was
+    // taken, else (type, 0xFF, 0xFF).
+    Q_INVOKABLE void setTbarFaderOnoff(int type, int position, int on);
+    // The audio board's version (model "devVersionFromAudio").
+    Q_INVOKABLE int getDevVersionFromAudio();
     // The selected camera's number (1..4), then the four camera addresses.
     Q_INVOKABLE QVariantList getPTZConfig();
     Q_INVOKABLE void setPTZConfig(int selected, const QVariantList &addresses);
@@ -91,6 +97,7 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     void sigNetStatus(bool up);
     void sigVersionType(int type);
     void updateSystemWorkTime(int seconds, const QString &time);
+    void updateTbarFaderOnoff(int type, int position, int on);
 
   private:
     QTimer m_workTime;

@@ -49,3 +49,14 @@ void CUiTransSet_ULM_Desktop::clearEffectMode() {
     devmodel::set("effectModeConfig", -1);
     devmodel::set("effectTimeConfig", -1);
 }
+
+void CUiTransSet_ULM_Desktop::setEffectMode(int effect) {
+    logCall("setEffectMode", {effect});
+    devmodel::set("effectMode", effect);
+    answer("updateEffectMode", {effect});
+}
+
+void CUiTransSet_ULM_Desktop::getEffectMode() {
+    logCall("getEffectMode", {});
+    answer("updateEffectMode", {devmodel::getInt("effectMode")});
+}

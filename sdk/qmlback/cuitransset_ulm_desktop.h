@@ -1,7 +1,7 @@
 // CUiTransSet_ULM_Desktop: transition mode and time (uiprocTrans).
 //
 // Mode 0 fast, 1 T-bar. The time is kept in tenths of a second and set in
-// milliseconds. The stored copies (-1: none) are what the interface restores
+// milliseconds. The effect is the number of a transition picture (0 cut). The stored copies (-1: none) are what the interface restores
 // after a scene loop or a full-screen program view.
 #pragma once
 
@@ -21,9 +21,13 @@ class CUiTransSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE int getEffectTimeConfig();
     Q_INVOKABLE void setEffectTimeConfig(int tenths);
     Q_INVOKABLE void clearEffectMode();
+    // The transition effect; both answer updateEffectMode.
+    Q_INVOKABLE void setEffectMode(int effect);
+    Q_INVOKABLE void getEffectMode();
 
   signals:
     void updateWorkModel(int mode);
     void updateEffectTime(int time);
     void updateSetWorkModelFinish(int mode);
+    void updateEffectMode(int effect);
 };

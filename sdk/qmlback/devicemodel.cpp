@@ -56,6 +56,9 @@ const QMap<QString, QVariant> &defaults() {
         {"streamUseConfig", QVariantList()},
         {"deviceBaseInfo", QVariantMap()},
         {"updateFiles", QVariantList()},
+        // T-bar calibration: the first end taken (1); the audio board's version.
+        {"tbarCalibration", 0},
+        {"devVersionFromAudio", 0},
         // uiprocMcu
         {"mcuVersion", "1.0.0"},
         {"fpgaVersion", "1.0.0"},
@@ -83,6 +86,8 @@ const QMap<QString, QVariant> &defaults() {
         {"effectTime", 10},
         {"effectModeConfig", -1},
         {"effectTimeConfig", -1},
+        // The transition effect (its picture number).
+        {"effectMode", 0},
         // uiprocScene: parameter records by layer index, scene loop.
         {"layerParams",
          QVariantList{layerRecord(0, 0, 0, 0, 0, 0, 0), layerRecord(0, 0, 0, 0, 0, 0, 0),
@@ -104,6 +109,19 @@ const QMap<QString, QVariant> &defaults() {
         {"audioOnOff", repeat(1, 11)},
         {"hdmiOnoff", repeat(1, 2)},
         {"audioDelay", repeat(0, 6)},
+        // The two delay ports' sources; a fixed meter reading (empty: the
+        // meters move); sound-effect slots 1..16 and the current one; the
+        // analog inputs' types and gain codes by channel.
+        {"audioDelayChannel", QVariantList{6, 0}},
+        {"volumeActive", QVariantList()},
+        {"audioEffects", QVariantList{"Cheer.mp3", "Caw.mp3", "Dindin.mp3", "Airhorn.mp3", "Kiss.mp3", "Pubg.mp3",
+                                      "Tromvone.mp3", "Laughter.mp3", "", "", "", "", "", "", "", ""}},
+        {"audioEffectIndex", 1},
+        {"analogType", QVariantList{0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0}},
+        {"analogDb", repeat(0, 11)},
+        // File names on the USB disk's sound-effect and song folders.
+        {"udiskEffectFiles", QVariantList()},
+        {"udiskSongFiles", QVariantList()},
         // uiprocDealSdk
         {"streamEnable", false},
         {"recordEnable", false},
@@ -111,6 +129,9 @@ const QMap<QString, QVariant> &defaults() {
         {"udiskEnough", false},
         {"sdkVersion", "sim-1.0"},
         {"rtmpAverageBps", 256},
+        // Length of an audio file in ms; the sound effect playing.
+        {"audioFileDuration", 1500},
+        {"audioEffectPlaying", ""},
         // uiprocDealStream, uiprocDealRecord: seconds of the running times.
         {"streamSeconds", 0},
         {"recordSeconds", 0},
@@ -135,10 +156,18 @@ const QMap<QString, QVariant> &defaults() {
         // (the picture cannot be chosen), 3 a file.
         {"signalLightStates", repeat(QVariantList{3, 3, 3, 0, 0, 0, 0, 0}, 6)},
         {"backupSignal", 0},
+        // Format texts of the inputs (HDMI 1-4, media); colour adjustment of
+        // HDMI 1-4.
+        {"inputFormats", repeat("1920x1080@60", 5)},
+        {"inputProperty", repeat(QVariantMap{{"brightness", 50}, {"saturation", 50}, {"contrast", 50},
+                                             {"r", 128}, {"g", 128}, {"b", 128}, {"colorOnOff", 0}},
+                                 4)},
         // uiprocOutput: test-pattern mode by output.
         {"outputTPMode", repeat(0, 2)},
         // uiprocPublic
         {"safeSingleBgIndex", -1},
+        // Where the USB disk's material folders are.
+        {"udiskRoot", "/media/udisk/vexa-kvr"},
     };
     return table;
 }

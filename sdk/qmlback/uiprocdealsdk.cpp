@@ -52,3 +52,17 @@ void UiprocDealSdk::getRtmpAverageBpsBySecond() {
     const int bps = devmodel::getInt("rtmpAverageBps");
     answer("sigRtmpAverageBps", {bps, QStringLiteral("%1Kbps").arg(bps * 8)});
 }
+
+void UiprocDealSdk::playAudioEffect(const QString &file, int volume) {
+    logCall("playAudioEffect", {file, volume});
+    devmodel::set("audioEffectPlaying", file);
+}
+
+void UiprocDealSdk::stopPlayAudioEffect() {
+    logCall("stopPlayAudioEffect", {});
+    devmodel::set("audioEffectPlaying", QString());
+}
+
+int UiprocDealSdk::getAudioFileDuration(const QString &file) {
+    return logReturn("getAudioFileDuration", {file}, devmodel::getInt("audioFileDuration"));
+}

@@ -23,6 +23,11 @@ class UiprocDealSdk : public QmlBackObject {
     Q_INVOKABLE QString getSDKVersion();
     // Answers sigRtmpAverageBps with the model's upload rate.
     Q_INVOKABLE void getRtmpAverageBpsBySecond();
+    // Sound effects: a file played once at a volume, stopped at once; the
+    // length of a file in ms (model "audioFileDuration").
+    Q_INVOKABLE void playAudioEffect(const QString &file, int volume);
+    Q_INVOKABLE void stopPlayAudioEffect();
+    Q_INVOKABLE int getAudioFileDuration(const QString &file);
 
   signals:
     void sigGetUdiskExist(bool present);

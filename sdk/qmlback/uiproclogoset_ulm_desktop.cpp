@@ -32,6 +32,18 @@ void UiprocLogoSet_ULM_Desktop::setLogoPosY(int bus, int y) {
     setField(UiprocEnum::E_LAYER_LOGO, "scaleY", y);
 }
 
+void UiprocLogoSet_ULM_Desktop::setMaterialPosX(int layer, int x) {
+    logCall("setMaterialPosX", {layer, x});
+    if (layer == UiprocEnum::E_LAYER_LOGO || layer == UiprocEnum::E_LAYER_STILL)
+        setField(layer, "scaleX", x);
+}
+
+void UiprocLogoSet_ULM_Desktop::setMaterialPosY(int layer, int y) {
+    logCall("setMaterialPosY", {layer, y});
+    if (layer == UiprocEnum::E_LAYER_LOGO || layer == UiprocEnum::E_LAYER_STILL)
+        setField(layer, "scaleY", y);
+}
+
 void UiprocLogoSet_ULM_Desktop::setStillStyle(int bus, int index, bool fast) {
     logCall("setStillStyle", {bus, index, fast});
     setField(UiprocEnum::E_LAYER_STILL, "selIndex", index - 1);

@@ -18,6 +18,9 @@ class UiprocLogoSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void setStillPosY(int bus, int y);
     Q_INVOKABLE void setLogoPosX(int bus, int x);
     Q_INVOKABLE void setLogoPosY(int bus, int y);
+    // The logo's or still's position by layer index (E_LAYER_LOGO, E_LAYER_STILL).
+    Q_INVOKABLE void setMaterialPosX(int layer, int x);
+    Q_INVOKABLE void setMaterialPosY(int layer, int y);
     // Picture `index` (1-based) of the layer.
     Q_INVOKABLE void setStillStyle(int bus, int index, bool fast);
     Q_INVOKABLE void setLogoStyle(int bus, int index, bool fast);

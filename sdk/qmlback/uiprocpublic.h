@@ -14,4 +14,13 @@ class UiprocPublic : public QmlBackObject {
     Q_INVOKABLE bool isUpdateFileExits(const QString &version);
     // Index of the backup background picture, -1 when none is stored.
     Q_INVOKABLE int getSafeSigleBgIndex();
+    // Copies file `name` of folder `path` (on the USB disk) to the device's
+    // store for material kind `type` and gives the copy's path. The name
+    // must be a plain file name: empty names and names with "/", "\\",
+    // ".." or control characters are refused with "".
+    Q_INVOKABLE QString cpoyFiletoLocalPath(int type, const QString &name, const QString &path);
+    // The USB disk's folder of a material kind (E_METERIAL_*; video by
+    // orientation).
+    Q_INVOKABLE QString getMaterialFilePathForSdcard(int kind, int orientation = 0);
+    static QString materialFolder(int kind, int orientation = 0);
 };

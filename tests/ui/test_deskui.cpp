@@ -488,6 +488,83 @@ class TestDeskui : public QObject {
         }
     }
 
+    // The switching menus and the audio page, reached from the main menu's
+    // F keys: both pages of the effect grid, the layout page once the
+    // background is selected on the layer bar, and the audio page twice,
+    // its meters moved between the two. The screenshots (ui_effects_1.png,
+    // ui_effects_2.png, ui_layout_background.png, ui_audio.png) stay in the
+    // build tree.
+    void switchingShots() {
+        QTemporaryDir dir;
+        const QString sock = dir.filePath("command.sock");
+        Run run(DESKUI_BIN, {{"DESKUI_SIM_COMMAND_SOCKET", sock}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        QLocalSocket socket;
+        QVERIFY2(connectChannel(socket, sock), "no command channel");
+        const auto shoot = [&](const QString &what, bool keep = true) {
+            QTest::qWait(500);
+            const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
+            if (keep) qInfo("screenshot: %s", qPrintable(path));
+            const QImage img =
+                command(socket, "shot " + path) == "ok 1920x1080" ? QImage(path) : QImage();
+            if (!keep) QFile::remove(path);
+            return img;
+        };
+        const auto openMenu = [&] {
+            QCOMPARE(command(socket, "click 1767 969"), QString("ok"));
+            QTest::qWait(300);
+        };
+        QCOMPARE(command(socket, "click 480 270"), QString("ok"));
+        QTest::qWait(800);
+        openMenu();
+        QVERIFY(run.waitFor("UiprocDealKeyBoard::setButtonColor(255, 255, 255, 255, true)"));
+        // The tile grid of the menu pages, from (1130, 30).
+        const QRect grid(1130, 30, 750, 860);
+
+        QVERIFY(command(socket, "key F1 click").startsWith("ok"));
+        QVERIFY(run.waitFor("CUiTransSet_ULM_Desktop::getEffectMode()"));
+        const QImage first = shoot("effects_1");
+        QVERIFY(!first.isNull());
+        QVERIFY(colourCount(first, grid) > 20);
+        QVERIFY(command(socket, "key DOWN click").startsWith("ok"));
+        const QImage second = shoot("effects_2");
+        QVERIFY(!second.isNull());
+        QVERIFY(colourCount(second, grid) > 20);
+        QVERIFY2(first.copy(grid) != second.copy(grid), "the second page shows other tiles");
+
+        openMenu();
+        QVERIFY(command(socket, "key F2 click").startsWith("ok"));
+        const QImage window = shoot("layout_window", false);
+        QVERIFY(!window.isNull());
+        // A background picture switched on elsewhere, then selected; once
+        // start-up has read the picture layers (its sixth tick), so that
+        // read does not empty the record again.
+        QVERIFY(run.waitFor("CUiSystemSet_ULM_Desktop::startSystemWorkTime()"));
+        QTest::qWait(300);
+        QVERIFY(command(socket, "signal UiprocScene sigLayerInfo [5, {\"selIndex\": 1, "
+                                "\"onOff\": 1}]")
+                    .startsWith("ok"));
+        QTest::qWait(300);
+        QCOMPARE(command(socket, "click 157 834"), QString("ok"));
+        const QImage background = shoot("layout_background");
+        QVERIFY(!background.isNull());
+        // The layer bar marks it; the tiles turn to their disabled pictures.
+        QVERIFY(shareOf(background, QRect(60, 800, 150, 60), qRgb(0, 0, 255)) > 0.5);
+        QVERIFY2(window.copy(grid) != background.copy(grid), "the tiles change with the layer");
+
+        openMenu();
+        QVERIFY(command(socket, "key F6 click").startsWith("ok"));
+        QVERIFY(run.waitFor("CUiAudioSet_ULM_Desktop::getVolumeActive()"));
+        const QImage audio = shoot("audio");
+        const QImage later = shoot("audio_later", false);
+        QVERIFY(!audio.isNull() && !later.isNull());
+        QVERIFY(colourCount(audio, audio.rect()) > 20);
+        // The HDMI strips' meters, green at these levels; their faders stay.
+        const QRect meters(590, 250, 470, 345);
+        QVERIFY(shareOf(audio, meters, qRgb(0x00, 0xB5, 0x78)) > 0.02);
+        QVERIFY2(audio.copy(meters) != later.copy(meters), "the meters move");
+    }
+
     // A root file whose object cannot be made ends deskui with -1, once its
     // event loop runs; the product's own root keeps it running.
     void rootObjectFailure() {

@@ -346,6 +346,33 @@ Item {
         vexauiproc.uiprocScene.setLayerParam(isLogo ? UiprocEnum.E_LAYER_LOGO : UiprocEnum.E_LAYER_STILL, rec)
     }
 
+    // ---- records set by the layout pages ----
+
+    // A whole window record (crop and scale, output pixels) as given: kept,
+    // the window rectangle and frame follow, and it goes to the device.
+    function f_setWindowRecord(isA, rec) {
+        var arr = mLayerInfo.layerPstArr.slice()
+        arr[isA ? 0 : 1] = rec
+        mLayerInfo.layerPstArr = arr
+        f_setWindowRect(isA, LayerRules.outputToCanvas(rec, LayerRules.area(mainWindow)))
+        f_updateFrame()
+        vexauiproc.uiprocScene.setLayerParam(isA ? UiprocEnum.E_LAYER_LAYERA : UiprocEnum.E_LAYER_LAYERB, rec)
+    }
+    // A logo or still moved to (x, y) output pixels by the layout pages.
+    function f_setMaterialPos(layer, x, y) {
+        var logo = vexauiproc.uiprocLogo
+        var rec = f_copyRecord(f_pictureRecord(layer))
+        logo.setMaterialPosX(layer, x)
+        logo.setMaterialPosY(layer, y)
+        rec.scaleX = x
+        rec.scaleY = y
+        if (layer === ShellRules.layerLogo)
+            mLayerInfo.layerLogo = rec
+        else
+            mLayerInfo.layerStill = rec
+        f_updateFrame()
+    }
+
     function f_joystick(type, x, y) {
         if (f_cameraAllowed()) {
             f_cameraJoystick(type, x, y)

@@ -113,6 +113,14 @@ ApplicationWindow {
     property int gSceneSaveMode: 0
     property int gSceneSaveAutoMode: 0
     // ---- end panel keys and main screen: state ----
+    // ---- switching menus and audio: state ----
+    // How the scale and crop page opens (0 scale, 1 crop); the rectangles
+    // (output pixels) windows A and B had before the layout page made them
+    // full size; the channel the analog page opens on.
+    property int gPipSettingType: 0
+    property var gPipFullBackup: [null, null]
+    property int gAnalogChannel: 6
+    // ---- end switching menus and audio: state ----
 
     // Transitions.
     property int effectMode: 0
@@ -221,6 +229,10 @@ ApplicationWindow {
     function f_loadMenu(url) {
         if (loaderMenu.source.toString() === url)
             return
+        // A full-screen page is made in loaderBackground alone: made in the
+        // menu loader first, it would ask the device everything twice.
+        if (fullScreenPages.indexOf(url) >= 0)
+            loaderMenu.active = false
         loaderMenu.source = url
     }
     // Back (0) and next (1); a page that offers changePage takes both.

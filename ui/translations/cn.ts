@@ -292,6 +292,139 @@
     </message>
 </context>
 <context>
+    <name>MenuForm_Analog_Audio</name>
+    <message>
+        <source>Instrument</source>
+        <translation>乐器</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>动圈</translation>
+    </message>
+    <message>
+        <source>Condenser</source>
+        <translation>电容</translation>
+    </message>
+    <message>
+        <source>Line-In</source>
+        <translation>线路输入</translation>
+    </message>
+    <message>
+        <source>Electric level</source>
+        <translation>电平</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Audio</name>
+    <message>
+        <source>AUDIO</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Headphones</source>
+        <translation>耳机</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>扬声器</translation>
+    </message>
+    <message>
+        <source>LISTEN</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>4 faders</source>
+        <translation>4推子</translation>
+    </message>
+    <message>
+        <source>3 faders</source>
+        <translation>3推子</translation>
+    </message>
+    <message>
+        <source>Audio Delay</source>
+        <translation>音频延时</translation>
+    </message>
+    <message>
+        <source>Sound Effects</source>
+        <translation>音效</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No USB Drive connected - insert to select MP3 files</source>
+        <translation>未连接U盘 - 请插入U盘以选择MP3文件</translation>
+    </message>
+    <message>
+        <source>No MP3 files found on USB in %1</source>
+        <translation>U盘的 %1 中没有MP3文件</translation>
+    </message>
+    <message>
+        <source>MP3 files on USB in %1</source>
+        <translation>U盘 %1 中的MP3文件</translation>
+    </message>
+    <message>
+        <source>The file could not be copied</source>
+        <translation>文件无法复制</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Cutout</name>
+    <message>
+        <source>Chroma Key</source>
+        <translation>抠像</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>橙色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>边缘</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+</context>
+<context>
     <name>MenuForm_Effect</name>
     <message>
         <source>Fast</source>
@@ -300,6 +433,14 @@
     <message>
         <source>T-Bar</source>
         <translation>推杆</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
     </message>
 </context>
 <context>
@@ -311,6 +452,45 @@
     <message>
         <source>SETTING</source>
         <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Input_Property</name>
+    <message>
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>开关</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
     </message>
 </context>
 <context>
@@ -382,6 +562,17 @@
     </message>
 </context>
 <context>
+    <name>MenuForm_PIP</name>
+    <message>
+        <source>SCALE</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>CROP</source>
+        <translation>裁剪</translation>
+    </message>
+</context>
+<context>
     <name>MenuForm_PIP_Setting</name>
     <message>
         <source>H Pos</source>
@@ -390,6 +581,41 @@
     <message>
         <source>V Pos</source>
         <translation>垂直位置</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放比例</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>SCALE</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>CROP</source>
+        <translation>裁剪</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Preview</name>
+    <message>
+        <source>Jump to pre monitoring</source>
+        <translation>自动返回预监</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
     </message>
 </context>
 <context>
@@ -488,6 +714,45 @@
     <message>
         <source>Chinese</source>
         <translation>中文</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Setting_TBar</name>
+    <message>
+        <source>First: Push T-Bar to the top</source>
+        <translation>第一步：将推杆推到顶部</translation>
+    </message>
+    <message>
+        <source>First: Push T-Bar to the bottom</source>
+        <translation>第一步：将推杆推到底部</translation>
+    </message>
+    <message>
+        <source>Second: Open the switch</source>
+        <translation>第二步：打开开关</translation>
+    </message>
+    <message>
+        <source>Third: Push T-Bar to the bottom</source>
+        <translation>第三步：将推杆推到底部</translation>
+    </message>
+    <message>
+        <source>Third: Push T-Bar to the top</source>
+        <translation>第三步：将推杆推到顶部</translation>
+    </message>
+    <message>
+        <source>Fourth: Open the switch</source>
+        <translation>第四步：打开开关</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Calibrating falied! plesse recalibrate</source>
+        <translation>校准失败！请重新校准</translation>
+    </message>
+    <message>
+        <source>Calibration successful</source>
+        <translation>校准成功</translation>
     </message>
 </context>
 <context>

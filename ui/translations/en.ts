@@ -292,6 +292,139 @@
     </message>
 </context>
 <context>
+    <name>MenuForm_Analog_Audio</name>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Condenser</source>
+        <translation>Condenser</translation>
+    </message>
+    <message>
+        <source>Line-In</source>
+        <translation>Line-In</translation>
+    </message>
+    <message>
+        <source>Electric level</source>
+        <translation>Electric level</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Audio</name>
+    <message>
+        <source>AUDIO</source>
+        <translation>AUDIO</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>INPUT</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>OUTPUT</translation>
+    </message>
+    <message>
+        <source>Headphones</source>
+        <translation>Headphones</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Speaker</translation>
+    </message>
+    <message>
+        <source>LISTEN</source>
+        <translation>LISTEN</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>4 faders</source>
+        <translation>4 faders</translation>
+    </message>
+    <message>
+        <source>3 faders</source>
+        <translation>3 faders</translation>
+    </message>
+    <message>
+        <source>Audio Delay</source>
+        <translation>Audio Delay</translation>
+    </message>
+    <message>
+        <source>Sound Effects</source>
+        <translation>Sound Effects</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>No USB Drive connected - insert to select MP3 files</source>
+        <translation>No USB Drive connected - insert to select MP3 files</translation>
+    </message>
+    <message>
+        <source>No MP3 files found on USB in %1</source>
+        <translation>No MP3 files found on USB in %1</translation>
+    </message>
+    <message>
+        <source>MP3 files on USB in %1</source>
+        <translation>MP3 files on USB in %1</translation>
+    </message>
+    <message>
+        <source>The file could not be copied</source>
+        <translation>The file could not be copied</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Cutout</name>
+    <message>
+        <source>Chroma Key</source>
+        <translation>Chroma Key</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>Margin</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
     <name>MenuForm_Effect</name>
     <message>
         <source>Fast</source>
@@ -300,6 +433,14 @@
     <message>
         <source>T-Bar</source>
         <translation>WIPE</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
     </message>
 </context>
 <context>
@@ -311,6 +452,45 @@
     <message>
         <source>SETTING</source>
         <translation>SETTINGS</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Input_Property</name>
+    <message>
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
     </message>
 </context>
 <context>
@@ -382,6 +562,17 @@
     </message>
 </context>
 <context>
+    <name>MenuForm_PIP</name>
+    <message>
+        <source>SCALE</source>
+        <translation>SCALE</translation>
+    </message>
+    <message>
+        <source>CROP</source>
+        <translation>CROP</translation>
+    </message>
+</context>
+<context>
     <name>MenuForm_PIP_Setting</name>
     <message>
         <source>H Pos</source>
@@ -390,6 +581,41 @@
     <message>
         <source>V Pos</source>
         <translation>V Position</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>SCALE</source>
+        <translation>SCALE</translation>
+    </message>
+    <message>
+        <source>CROP</source>
+        <translation>CROP</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Preview</name>
+    <message>
+        <source>Jump to pre monitoring</source>
+        <translation>Jump to pre monitoring</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
     </message>
 </context>
 <context>
@@ -488,6 +714,45 @@
     <message>
         <source>Chinese</source>
         <translation>中文</translation>
+    </message>
+</context>
+<context>
+    <name>MenuForm_Setting_TBar</name>
+    <message>
+        <source>First: Push T-Bar to the top</source>
+        <translation>First: Push T-Bar to the top</translation>
+    </message>
+    <message>
+        <source>First: Push T-Bar to the bottom</source>
+        <translation>First: Push T-Bar to the bottom</translation>
+    </message>
+    <message>
+        <source>Second: Open the switch</source>
+        <translation>Second: Open the switch</translation>
+    </message>
+    <message>
+        <source>Third: Push T-Bar to the bottom</source>
+        <translation>Third: Push T-Bar to the bottom</translation>
+    </message>
+    <message>
+        <source>Third: Push T-Bar to the top</source>
+        <translation>Third: Push T-Bar to the top</translation>
+    </message>
+    <message>
+        <source>Fourth: Open the switch</source>
+        <translation>Fourth: Open the switch</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Calibrating falied! plesse recalibrate</source>
+        <translation>Calibrating falied! plesse recalibrate</translation>
+    </message>
+    <message>
+        <source>Calibration successful</source>
+        <translation>Calibration successful</translation>
     </message>
 </context>
 <context>

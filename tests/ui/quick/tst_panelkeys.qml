@@ -28,8 +28,14 @@ MainScreenCase {
         return [
             { tag: "UP goes back", key: K.E_KEY_UP, page: "qrc:/MenuForm_Output.qml",
               check: function (t) { t.compare(t.shell.currentMenuForm, "qrc:/MenuForm.qml") } },
+            // The audio page takes UP itself: from its second effect page
+            // back to the first.
             { tag: "UP on the audio page stays", key: K.E_KEY_UP, page: "qrc:/MenuForm_Audio.qml",
-              check: function (t) { t.compare(t.shell.currentBgForm, "qrc:/MenuForm_Audio.qml") } },
+              prepare: function (t) { t.item("loaderBackground").item.effectPage = 1 },
+              check: function (t) {
+                  t.compare(t.shell.currentBgForm, "qrc:/MenuForm_Audio.qml")
+                  t.compare(t.item("loaderBackground").item.effectPage, 0)
+              } },
             { tag: "ON AIR streams", key: K.E_KEY_ONAIR,
               check: function (t) {
                   t.verify(t.shell.streamCheck)
@@ -45,7 +51,9 @@ MainScreenCase {
               check: function (t) { t.compare([t.shell.valuesCheck1[4], t.shell.valuesCheck1[7]], [true, false]) } },
             { tag: "MONITOR 5: HDMI output 1", key: K.E_KEY_AUDIO_MONITOR_5,
               check: function (t) { t.compare(t.shell.hdmiCheckArr, [false, true]) } },
+            // There the page reads the device's state back instead.
             { tag: "MUTE 5 on the audio page: no change", key: K.E_KEY_AUDIO_MUTE_5, page: "qrc:/MenuForm_Audio.qml",
+              prepare: function (t) { QmlBackSim.setModel("audioOnOff", [1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1]) },
               check: function (t) { t.compare(t.shell.valuesCheck0[9], false) } },
             { tag: "PIP restarts the layer-parameter timer", key: K.E_KEY_PIP_3,
               check: function (t) { t.verify(t.item("layerParamTimer").running) } },
@@ -59,6 +67,8 @@ MainScreenCase {
         started()
         if (data.page)
             shell.f_loadMenu(data.page)
+        if (data.prepare)
+            data.prepare(this)
         clearCalls()
         key(data.key, 1)
         verify(shell.isLayerClickIng, "a key press is being handled")
