@@ -2,8 +2,8 @@
  * Fuzz harness of the long write's receive path: a 240 frame from a UDP
  * peer followed by an arbitrary payload, through IsrReceiveBuffer, the
  * poll, the dispatcher and the payload read, into the record layouts, with
- * the engine on the simulated board (virtual clock: the payload read's
- * waits cost nothing).
+ * the board powered on once and put back before each input (virtual
+ * clock: the payload read's waits cost nothing).
  *
  * Input: a flags byte, the sub-command, the index, L (two bytes, low
  * first), then the payload. Flags bit 0 appends the payload's correct sum;
@@ -16,11 +16,8 @@
  */
 #include "control/answers.h"
 #include "control/channels.h"
-#include "core/fpga.h"
 #include "core/records.h"
-#include "core/service_thread.h"
 #include "core/settings.h"
-#include "core/timer.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
 
@@ -49,7 +46,6 @@ void deliver(const std::string &bytes) {
                      uint32_t(bytes.size()));
     sim_cost_us(1);
     pollControlChannels();
-    ServiceThread_Stop();
 }
 
 bool answeredNak() {
@@ -62,15 +58,13 @@ ViewSetting s_view;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    FuzzBoard_StartEngine();
+    FuzzBoard_PowerOnOnce();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 5) return 0;
-    Timer_Reset();
-    Control_ResetState();
-    initControlChannels();
+    FuzzBoard_ResetInput();
     const uint8_t flags = data[0];
     const uint8_t sub = flags & 4 ? kSubs[data[1] % sizeof kSubs] : data[1];
     const uint8_t index = data[2];
