@@ -191,6 +191,11 @@ int readChromaKey(uint8_t, uint8_t *p) {
     return 11;
 }
 
+/* The key-LED table is not kept by this build: refused. */
+int readKeyLeds(uint8_t, uint8_t *) {
+    return READ_NAK;
+}
+
 /* What a host shows of the buses and the audio monitor. */
 int readStatus(uint8_t, uint8_t *p) {
     for (uint8_t w = 0; w < 2; w++) {
@@ -292,14 +297,16 @@ struct ReadRow {
     int mirror;
 };
 
+/* Read 80 is polled by the level meters: its frames are not copied to
+ * the listeners. */
 constexpr ReadRow kRows[] = {
-    {1, readPvwWindow, 1},  {3, readInputFormats, 1},  {4, readFour, 1},
-    {9, readPicture, 1},    {10, readInputGroup, 1},   {11, readInputExtra, 1},
-    {15, readCaption, 1},   {17, readPgmWindow, 1},    {21, readLumaKey, 1},
-    {22, readChromaKey, 1}, {64, readStatus, 1},       {65, readReserved, 1},
-    {66, readLabel, 1},     {68, readSerialNumber, 1}, {69, readBtName, 1},
-    {80, readAudio, 0}, /* polled by meters: the listeners get no copy */
-    {81, readVfaBlock, 1},  {178, readCounters, 1},    {244, readFpgaReg, 1},
+    {1, readPvwWindow, 1},  {3, readInputFormats, 1}, {4, readFour, 1},
+    {9, readPicture, 1},    {10, readInputGroup, 1},  {11, readInputExtra, 1},
+    {15, readCaption, 1},   {17, readPgmWindow, 1},   {21, readLumaKey, 1},
+    {22, readChromaKey, 1}, {36, readKeyLeds, 1},     {64, readStatus, 1},
+    {65, readReserved, 1},  {66, readLabel, 1},       {68, readSerialNumber, 1},
+    {69, readBtName, 1},    {80, readAudio, 0},       {81, readVfaBlock, 1},
+    {178, readCounters, 1}, {244, readFpgaReg, 1},
 };
 
 } // namespace

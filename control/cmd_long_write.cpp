@@ -192,6 +192,11 @@ Outcome writeChromaKey(uint8_t, const uint8_t *p, uint32_t n) {
 }
 
 /* The text is zeroed first: a short text must not keep the old tail. */
+/* The key-LED table is not kept by this build: refused. */
+Outcome writeKeyLeds(uint8_t, const uint8_t *, uint32_t) {
+    return OUT_NAK;
+}
+
 Outcome writeLabel(uint8_t index, const uint8_t *p, uint32_t n) {
     if (index > LABEL_WRITE_LAST || n > LABEL_TEXT_MAX) return OUT_NAK;
     TitleSetting *t = &GetUserSetting()->titles[index];
@@ -253,6 +258,8 @@ constexpr WriteRow kRows[] = {
     {21, 7, writeLumaKey},
     {22, 11, writeChromaKey},
     {28, 18, writeBackgroundWindow},
+    {36, 1, writeKeyLeds},
+    {37, 1, writeKeyLeds},
     {66, 1, writeLabel},
     {68, SERIAL_MIN, writeSerialNumber},
     {69, 1, writeBtName},

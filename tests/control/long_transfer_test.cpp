@@ -522,3 +522,14 @@ TEST_F(LongTransferTest, OnlyTheMeterReadIsKeptFromTheListeners) {
         << "the frame only, not its payload";
     EXPECT_EQ(L1002().Drain(0), std::vector<std::string>{Notification(kRead, 64, 0, 22, 0)});
 }
+
+TEST_F(LongTransferTest, TheKeyLedTableIsRefused) {
+    ExpectWrite(Reply::Nak, 36, 255, Bytes(150, 1));
+    ExpectWrite(Reply::Nak, 37, 0, {10, 0, 0, 1, 2, 3, 4});
+    for (uint8_t index : {0, 255}) {
+        ReadBack r = Read(36, index);
+        const std::string nak = Refusal(kRead);
+        EXPECT_EQ(r.frame, nak);
+        EXPECT_EQ(r.datagrams, 0u);
+    }
+}
