@@ -556,13 +556,20 @@ class TestDeskui : public QObject {
         QVERIFY(command(socket, "key F6 click").startsWith("ok"));
         QVERIFY(run.waitFor("CUiAudioSet_ULM_Desktop::getVolumeActive()"));
         const QImage audio = shoot("audio");
-        const QImage later = shoot("audio_later", false);
-        QVERIFY(!audio.isNull() && !later.isNull());
+        QVERIFY(!audio.isNull());
         QVERIFY(colourCount(audio, audio.rect()) > 20);
         // The HDMI strips' meters, green at these levels; their faders stay.
         const QRect meters(590, 250, 470, 345);
         QVERIFY(shareOf(audio, meters, qRgb(0x00, 0xB5, 0x78)) > 0.02);
-        QVERIFY2(audio.copy(meters) != later.copy(meters), "the meters move");
+        // A loaded machine can hold the page's meter poll past one shot's
+        // wait: look a few times before calling them still.
+        bool moved = false;
+        for (int i = 0; i < 8 && !moved; i++) {
+            const QImage later = shoot("audio_later", false);
+            QVERIFY(!later.isNull());
+            moved = audio.copy(meters) != later.copy(meters);
+        }
+        QVERIFY2(moved, "the meters move");
     }
 
     // ---- views, cameras, outputs ----
