@@ -23,6 +23,7 @@
 #include "core/control_frame.h"
 #include "core/counter_state.h"
 #include "core/fpga.h"
+#include "core/key_led.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/vendor_storage.h"
@@ -191,9 +192,24 @@ int readChromaKey(uint8_t, uint8_t *p) {
     return 11;
 }
 
-/* The key-LED table is not kept by this build: refused. */
-int readKeyLeds(uint8_t, uint8_t *) {
-    return READ_NAK;
+enum : uint8_t { ALL_KEY_LEDS = 255 };
+
+/* The brightness, then state, red, green and blue of one LED or of all. */
+int readKeyLeds(uint8_t index, uint8_t *p) {
+    const KeyLedTable *t = KeyLed_GetTable();
+    const uint32_t count = keyLedCount();
+    if (index != ALL_KEY_LEDS && index >= count) return READ_NAK;
+    const uint32_t first = index == ALL_KEY_LEDS ? 0 : index;
+    const uint32_t last = index == ALL_KEY_LEDS ? count - 1 : index;
+    p[0] = getLedBrightness();
+    uint8_t *e = p + 1;
+    for (uint32_t led = first; led <= last; led++, e += 4) {
+        e[0] = t->state[led];
+        e[1] = t->red[led];
+        e[2] = t->green[led];
+        e[3] = t->blue[led];
+    }
+    return int(e - p);
 }
 
 /* What a host shows of the buses and the audio monitor. */

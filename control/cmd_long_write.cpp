@@ -19,6 +19,7 @@
 #include "core/byte_order.h"
 #include "core/control_frame.h"
 #include "core/fpga.h"
+#include "core/key_led.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/sys_time.h"
@@ -192,9 +193,15 @@ Outcome writeChromaKey(uint8_t, const uint8_t *p, uint32_t n) {
 }
 
 /* The text is zeroed first: a short text must not keep the old tail. */
-/* The key-LED table is not kept by this build: refused. */
-Outcome writeKeyLeds(uint8_t, const uint8_t *, uint32_t) {
-    return OUT_NAK;
+/* The loaders take the payload with its sum, which they forward to the
+ * panel as it came; they refuse an index or range outside the panel's LEDs
+ * and a payload shorter than the LEDs it names. */
+Outcome writeKeyLeds(uint8_t index, const uint8_t *p, uint32_t n) {
+    return loadKeyLedsFromHost(index, p, n + 1) ? OUT_ACK : OUT_NAK;
+}
+
+Outcome writeKeyLedRange(uint8_t index, const uint8_t *p, uint32_t n) {
+    return loadKeyLedRangeFromHost(index, p, n + 1) ? OUT_ACK : OUT_NAK;
 }
 
 Outcome writeLabel(uint8_t index, const uint8_t *p, uint32_t n) {
@@ -259,7 +266,7 @@ constexpr WriteRow kRows[] = {
     {22, 11, writeChromaKey},
     {28, 18, writeBackgroundWindow},
     {36, 1, writeKeyLeds},
-    {37, 1, writeKeyLeds},
+    {37, 1, writeKeyLedRange},
     {66, 1, writeLabel},
     {68, SERIAL_MIN, writeSerialNumber},
     {69, 1, writeBtName},
@@ -290,6 +297,7 @@ void WrLongWrite() {
         sendNak();
         return;
     }
+    setPayloadSum(s_buffer, length); /* the sum as it came, for the rows that forward it */
     const WriteRow *row = findRow(sub);
     if (!row) return;
     if (n < row->minData) {

@@ -9,6 +9,7 @@
 #include "audio/audio.h"
 #include "audio/bt_module.h"
 #include "core/counter_state.h"
+#include "core/key_led.h"
 #include "core/serial.h"
 #include "core/settings.h"
 #include "sim/fpga_model.h"
@@ -523,13 +524,36 @@ TEST_F(LongTransferTest, OnlyTheMeterReadIsKeptFromTheListeners) {
     EXPECT_EQ(L1002().Drain(0), std::vector<std::string>{Notification(kRead, 64, 0, 22, 0)});
 }
 
-TEST_F(LongTransferTest, TheKeyLedTableIsRefused) {
-    ExpectWrite(Reply::Nak, 36, 255, Bytes(150, 1));
-    ExpectWrite(Reply::Nak, 37, 0, {10, 0, 0, 1, 2, 3, 4});
-    for (uint8_t index : {0, 255}) {
-        ReadBack r = Read(36, index);
-        const std::string nak = Refusal(kRead);
-        EXPECT_EQ(r.frame, nak);
-        EXPECT_EQ(r.datagrams, 0u);
+TEST_F(LongTransferTest, KeyLedsAreWrittenAndReadBackOneRangeOrAll) {
+    const uint32_t count = keyLedCount();
+    /* All LEDs: brightness, then state, red, green, blue of each. */
+    Bytes all = {7};
+    for (uint32_t led = 0; led < count; led++) {
+        for (uint8_t v : {uint8_t(led & 1), uint8_t(led), uint8_t(led + 100), uint8_t(255 - led)})
+            all.push_back(v);
     }
+    ExpectWrite(Reply::Ack, 36, 255, all);
+    ReadBack r = Read(36, 255);
+    EXPECT_EQ(r.frame, Announce(36, 255, all.size()));
+    if (count == 37) {
+        EXPECT_EQ(all.size() + 1, 150u) << "37 LEDs announce 150 bytes";
+    }
+    EXPECT_EQ(r.data, all);
+    EXPECT_TRUE(r.sum_ok);
+
+    ExpectWrite(Reply::Ack, 36, 5, {9, 1, 0x11, 0x22, 0x33});
+    ExpectRead(36, 5, {9, 1, 0x11, 0x22, 0x33}, "one LED");
+    /* LEDs 2..4 from a range payload: L = 4 x (3 + 1). */
+    ExpectWrite(Reply::Ack, 37, 0, {8, 2, 4, 1, 10, 11, 12, 0, 20, 21, 22, 1, 30, 31, 32});
+    ExpectRead(36, 3, {8, 0, 20, 21, 22}, "LED 3 of the range");
+
+    const KeyLedTable before = *KeyLed_GetTable();
+    ExpectWrite(Reply::Nak, 36, uint8_t(count), {9, 1, 2, 3, 4}, "an LED the panel lacks");
+    ExpectWrite(Reply::Nak, 36, 255, Bytes(all.begin(), all.end() - 4), "one LED short");
+    ExpectWrite(Reply::Nak, 37, 0, {8, 4, 2, 1, 10, 11, 12}, "a reversed range");
+    EXPECT_EQ(memcmp(KeyLed_GetTable(), &before, sizeof before), 0);
+    ReadBack past = Read(36, uint8_t(count));
+    const std::string nak = Refusal(kRead);
+    EXPECT_EQ(past.frame, nak);
+    EXPECT_EQ(past.datagrams, 0u);
 }
