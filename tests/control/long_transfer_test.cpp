@@ -214,6 +214,22 @@ TEST_F(LongTransferTest, APreviewWindowOfNoSizeBecomesOneByOne) {
     EXPECT_EQ(GetUserSetting()->pgmLayer[1].width, 0);
 }
 
+TEST_F(LongTransferTest, TheChromaKeyColourIsTakenOnlyWhenAllThreeBytesCame) {
+    MixSetting &m = GetViewSetting()->pvwMix;
+    const uint16_t colour[3] = {11, 22, 33};
+    memcpy(m.keyColor, colour, sizeof colour);
+    const Bytes keys = {0, 1, 2, 3, 0, 4, 0, 5, 0, 6, 7};
+    /* 12 and 13 bytes: the colour would take bytes this payload never
+     * carried. */
+    ExpectWrite(Reply::Ack, 22, 0, Cat({keys, {200}}));
+    ExpectWrite(Reply::Ack, 22, 0, Cat({keys, {200, 100}}));
+    EXPECT_EQ(memcmp(m.keyColor, colour, sizeof colour), 0);
+    EXPECT_EQ(m.keyRecord, 7);
+    ExpectWrite(Reply::Ack, 22, 0, Cat({keys, {200, 100, 50}}));
+    EXPECT_EQ(m.keyColor[0], 200);
+    EXPECT_EQ(m.keyColor[2], 50);
+}
+
 TEST_F(LongTransferTest, BackgroundWindowsAreStoredAndThePreviewsIsCopiedToTheProgramme) {
     const Bytes rect = Le16s({0, 0, 1920, 1080, 10, 20, 800, 600});
     ExpectWrite(Reply::Ack, 28, 0, Cat({rect, {1, 0}}));
