@@ -3,6 +3,8 @@
 // the selected slot (copied to the device, stored, converted); a filled slot
 // tapped becomes the layer's picture; a long press asks to empty it. The
 // disk is looked at every 3 seconds; without one the slots stay usable.
+// On the second model the knob moves over the slots, and an empty slot, or
+// "Replace" in a filled slot's small menu, sends it to the file list.
 import QtQuick 2.15
 import ulm_desktop.UiprocEnum 1.0
 import "CONTROLS/Controls"
@@ -46,6 +48,7 @@ FlatBgForm {
         f_refreshFiles()
         f_readLayer()
         openedTimer.restart()
+        f_focusSlots()
     }
     function f_readSlots() {
         var i = vexauiproc.uiprocInput
@@ -179,6 +182,46 @@ FlatBgForm {
         selSlot = s
         if (f_slotFilled(s))
             f_chooseSlot(s, true)
+        else if (mainWindow.gIsTavi)
+            f_focusFiles()
+    }
+    function f_slotLongPressed(s) {
+        if (!mainWindow.gIsTavi) {
+            f_askDelete(s)
+            return
+        }
+        selSlot = s
+        if (f_slotFilled(s))
+            slotMenu.f_show()
+        else
+            f_focusFiles()
+    }
+    function f_onSlotMenu(index) {
+        if (index === slotMenu.btn_save)
+            f_focusFiles()
+        else if (index === slotMenu.btn_del)
+            f_askDelete(selSlot)
+    }
+    // Second model: the knob's focus list is the slots or the disk's files.
+    property bool focusOnFiles: false
+    function f_focusSlots() {
+        if (!mainWindow.gIsTavi)
+            return
+        focusOnFiles = false
+        var a = []
+        for (var i = 0; i < slotRepeater.count; ++i)
+            a.push(slotRepeater.itemAt(i))
+        keyItemArray = a
+        f_setKeyItemIndex(selSlot)
+    }
+    function f_focusFiles() {
+        if (!mainWindow.gIsTavi)
+            return
+        focusOnFiles = true
+        keyItemArray = browser.f_fileItems()
+        keyItemIndex = 0
+        keyItemObj = null
+        f_setKeyItemIndex(0)
     }
     function f_askDelete(s) {
         selSlot = s
@@ -337,6 +380,7 @@ FlatBgForm {
             else
                 materialForm.f_loadFile(materialForm.files[index])
             materialForm.f_readSlots()
+            materialForm.f_focusSlots()
         }
     }
     FlatButton {
@@ -360,6 +404,7 @@ FlatBgForm {
         columns: 2
         spacing: 20
         Repeater {
+            id: slotRepeater
             model: 8
             FlatButton {
                 readonly property var slotData: index < materialForm.slotList.length ? materialForm.slotList[index] : null
@@ -373,7 +418,7 @@ FlatBgForm {
                          ? String(slotData.name) + (slotData.isDisconnect ? "\n" + qsTr("Disconnected") : "")
                          : qsTr("Empty")) + mainWindow.trFlag
                 onClick: materialForm.f_slotClicked(index)
-                onPressLong: materialForm.f_askDelete(index)
+                onPressLong: materialForm.f_slotLongPressed(index)
             }
         }
     }
@@ -402,6 +447,15 @@ FlatBgForm {
             onAddClicked: materialForm.f_setPos(materialForm.posX, materialForm.posY + 1)
             onSliderReleased: materialForm.f_setPos(materialForm.posX, value)
         }
+    }
+    FlatListItemSubBox {
+        id: slotMenu
+        objectName: "slotMenu"
+        z: 5
+        x: slotGrid.x + (slotGrid.width - width) / 2
+        y: slotGrid.y + 40
+        showTake: false
+        onSigBtnClicked: materialForm.f_onSlotMenu(index)
     }
     FlatWaitDialog {
         id: waitDialog

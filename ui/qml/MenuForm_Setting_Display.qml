@@ -1,5 +1,6 @@
 // Display: the screen and key-light brightness, 0..100, by slider, by the
-// - and + buttons and by the zoom keys (timed repeat on the selected row).
+// - and + buttons and by the zoom keys (both repeat while held, timed, on
+// the selected row).
 import QtQuick 2.15
 import ulm_desktop.UiprocEnum 1.0
 import "CONTROLS/Controls"
@@ -32,8 +33,14 @@ FlatIOInfoSetForm {
         else if (type === 2)
             f_repeatRelease()
     }
-    function f_btnZOOM_IN_Clicked(key, type) { f_zoom(1, type) }
-    function f_btnZOOM_OUT_Clicked(key, type) { f_zoom(-1, type) }
+    // ZOOM OUT raises, ZOOM IN lowers.
+    function f_btnZOOM_IN_Clicked(key, type) { f_zoom(-1, type) }
+    function f_btnZOOM_OUT_Clicked(key, type) { f_zoom(1, type) }
+    // A - or + button held on row r.
+    function f_buttonPress(r, dir) {
+        selRow = r
+        f_repeatPress(dir, f_step, null)
+    }
     function f_btnF_Clicked(key, type) {
         if (type === 1 && key - UiprocEnum.E_KEY_F1 < 2)
             selRow = key - UiprocEnum.E_KEY_F1
@@ -45,18 +52,19 @@ FlatIOInfoSetForm {
         isSel: displayForm.selRow === 0
         mValue: mainWindow.screenBright
         onRowClicked: displayForm.selRow = 0
-        onReduceClicked: displayForm.f_setScreen(mainWindow.screenBright - 1)
-        onAddClicked: displayForm.f_setScreen(mainWindow.screenBright + 1)
+        onStepPressed: displayForm.f_buttonPress(0, dir)
+        onStepReleased: displayForm.f_repeatRelease()
         onSliderMoved: displayForm.f_setScreen(value)
     }
     FlatSliderBox {
+        objectName: "keysRow"
         rowNumber: 2
         txtName: qsTr("Keyboard Brightness") + mainWindow.trFlag
         isSel: displayForm.selRow === 1
         mValue: mainWindow.keyBright
         onRowClicked: displayForm.selRow = 1
-        onReduceClicked: displayForm.f_setKeys(mainWindow.keyBright - 1)
-        onAddClicked: displayForm.f_setKeys(mainWindow.keyBright + 1)
+        onStepPressed: displayForm.f_buttonPress(1, dir)
+        onStepReleased: displayForm.f_repeatRelease()
         onSliderMoved: displayForm.f_setKeys(value)
     }
 }

@@ -2,6 +2,8 @@
 // number, and with the first maker the Ethernet port, connection, cabinet
 // size, count and offset of the receiving cards; the brightness for both.
 // A changed row goes out as the port's whole record with its row number.
+// The zoom keys step the selected value row with the hold events; the
+// twelve rows scroll.
 import QtQuick 2.15
 import ulm_desktop.UiprocLedSet 1.0
 import "CONTROLS/Controls"
@@ -27,6 +29,53 @@ FlatIOInfoSetForm {
                                          "cabinetCol", "cabinetRow", "xOffset", "yOffset"]
 
     titleText: qsTr("LED") + mainWindow.trFlag
+    scrollRows: true
+    selRow: brightnessRow
+
+    readonly property int brightnessRow: maker === 1 ? 10 : 2
+
+    function f_valueDef(row) {
+        for (var i = 0; i < valueRows.length; ++i)
+            if (valueRows[i][0] === row)
+                return valueRows[i]
+        return null
+    }
+    // The shown value of row r moves by d, within its range; nothing is sent.
+    function f_stepRow(r, d) {
+        if (r === brightnessRow) {
+            brightness = Math.max(0, Math.min(255, brightness + d))
+            return
+        }
+        var def = maker === 1 ? f_valueDef(r) : null
+        if (def)
+            f_store(def[2], Math.max(def[3], Math.min(def[4], record[def[2]] + d)))
+    }
+    function f_sendRow(r) {
+        if (r === brightnessRow) {
+            vexauiproc.uiprocLedSet.setSendCardBrightness(brightness)
+            return
+        }
+        if (maker === 1 && f_valueDef(r))
+            vexauiproc.uiprocLedSet.setLEDRecvCardInfo(record, r)
+    }
+    function f_selectRow(r, rowItem) {
+        selRow = r
+        f_showItem(rowItem)
+    }
+    // ZOOM OUT raises, ZOOM IN lowers.
+    function f_btnZOOM_OUT_Clicked(key, type) { f_zoomKey(1, type) }
+    function f_btnZOOM_IN_Clicked(key, type) { f_zoomKey(-1, type) }
+    function f_zoomKey(dir, type) {
+        var r = selRow
+        if (r !== brightnessRow && !(maker === 1 && f_valueDef(r)))
+            return
+        if (type === 1)
+            f_holdPress(dir, function (d) { f_stepRow(r, d) }, function () { f_sendRow(r) })
+        else if (type === 2)
+            f_holdRelease()
+        else
+            f_holdEvent(type)
+    }
 
     function f_setField(field, value, row) {
         var r = {}
@@ -145,7 +194,10 @@ FlatIOInfoSetForm {
     Repeater {
         model: ledForm.maker === 1 ? ledForm.valueRows : []
         FlatSliderBox {
+            id: valueBox
             readonly property var def: modelData
+            isSel: ledForm.selRow === def[0]
+            onRowClicked: ledForm.f_selectRow(def[0], valueBox)
             rowNumber: def[0] + 1
             txtName: qsTr(def[1]) + mainWindow.trFlag
             mMin: def[3]
@@ -157,7 +209,10 @@ FlatIOInfoSetForm {
         }
     }
     FlatSliderBox {
-        rowNumber: ledForm.maker === 1 ? 11 : 3
+        id: brightnessBox
+        isSel: ledForm.selRow === ledForm.brightnessRow
+        onRowClicked: ledForm.f_selectRow(ledForm.brightnessRow, brightnessBox)
+        rowNumber: ledForm.brightnessRow + 1
         txtName: qsTr("Brightness") + mainWindow.trFlag
         mMin: 0
         mMax: 255

@@ -149,6 +149,28 @@ MainScreenCase {
         tryVerify(function () { return item("messageBox").visible }, 2000, "no USB disk: a tip")
     }
 
+    // The effect chooser lists the disk's files under the slots' names: no
+    // extension, the misspelt preset under its right name; the file chosen
+    // is copied and stored in the slot.
+    function test_effectChooserNames() {
+        QmlBackSim.setModel("udiskExist", true)
+        QmlBackSim.setModel("udiskEffectFiles", ["Tromvone.mp3", "boom.mp3", "a.b.mp3"])
+        started()
+        var page = openPage("qrc:/MenuForm_Audio.qml")
+        tap(1843, 482)
+        tap(slotAt(1).x, slotAt(1).y)
+        var list = item("cmbListView")
+        tryVerify(function () { return list.visible }, 2000)
+        compare(list.listModel, ["Trombone", "boom", "a.b"])
+        compare(list.titleTxt, "MP3 files on USB in /media/udisk/vexa-kvr/audio/clip")
+        clearCalls()
+        page.f_chooseFile(1)
+        verify(calls().indexOf("UiprocPublic::cpoyFiletoLocalPath(5, \"boom.mp3\", \"/media/udisk/vexa-kvr/audio/clip\")") >= 0,
+               calls().join("\n"))
+        compare(callsOf(au + "setAudioEffect").length, 1)
+        compare(callsOf(au + "setAudioEffect")[0].indexOf(au + "setAudioEffect(10, "), 0)
+    }
+
     // MIC1 at -1 dB of gain (code 129) shows its offset; + steps a dB and
     // the release sends the new code, each dB below 0 two codes up from
     // 127. The line input answering type 0 is set to line-in.

@@ -98,6 +98,60 @@ ShellTestCase {
         compare(page.kind, UiprocEnum.E_METERIAL_LOGO)
     }
 
+    // Second model: the knob walks the slots; a long press on a filled slot
+    // opens "Replace"/"Delete", on an empty one (or a tap on it, or
+    // "Replace") the knob goes to the disk's files; a file loaded returns
+    // it to the slots.
+    function test_taviSlotMenu() {
+        QmlBackSim.setModel("udiskExist", true)
+        QmlBackSim.setModel("udiskOverlayFiles", ["a.png", "b.png"])
+        QmlBackSim.setModel("materialSlots", { overlay: slotsWith(["/usr/sddata/o1.png", "", "", "", "", "", "", ""]) })
+        createShell()
+        shell.gIsTavi = true
+        var page = openKind(UiprocEnum.E_SIGNAL_STILL)
+        settle()
+        compare(page.keyItemArray.length, 8)
+        verify(!page.focusOnFiles)
+        // Long press on a filled slot: the small menu, no question yet.
+        page.f_slotLongPressed(0)
+        var box = item("messageBox")
+        verify(!box.visible)
+        var sub = findChild(page, "slotMenu")
+        verify(sub.visible && !sub.showTake && !page.focusOnFiles)
+        // Delete asks about the slot.
+        page.f_onSlotMenu(3)
+        compare(box.messageText, "Delete the OVERLAY")
+        box.f_no()
+        // Replace sends the knob to the file list.
+        page.f_onSlotMenu(2)
+        verify(page.focusOnFiles)
+        compare(page.keyItemArray.length, 2)
+        compare(page.selSlot, 0)
+        // A file chosen there goes into the slot; the knob returns.
+        clearCalls()
+        page.f_activateFocused()
+        var stored = callsLike("CUiInputSet_ULM_Desktop::setSignalStill(1, ")
+        verify(stored.length === 1 && stored[0].indexOf("a.png") > 0, calls().join("\n"))
+        verify(!page.focusOnFiles)
+        // An empty slot, tapped or long-pressed, goes to the files too.
+        page.f_slotClicked(3)
+        verify(page.focusOnFiles)
+        page.f_focusSlots()
+        page.f_slotLongPressed(4)
+        verify(page.focusOnFiles)
+        compare(page.selSlot, 4)
+        verify(!box.visible, "no question on an empty slot")
+    }
+
+    // The first model keeps the question on a long press.
+    function test_longPressAsks() {
+        QmlBackSim.setModel("materialSlots", { overlay: slotsWith(["/usr/sddata/o1.png", "", "", "", "", "", "", ""]) })
+        var page = openKind(UiprocEnum.E_SIGNAL_STILL)
+        page.f_slotLongPressed(0)
+        compare(item("messageBox").messageText, "Delete the OVERLAY")
+        compare(page.keyItemArray.length, 0, "no knob focus list on the first model")
+    }
+
     function test_ndiDisconnected() {
         QmlBackSim.setModel("materialSlots", { ndi: [{ name: "CAM A", filePath: "CAM A" }] })
         var page = openKind(UiprocEnum.E_SIGNAL_NDI)
@@ -146,6 +200,28 @@ ShellTestCase {
         clearCalls()
         p.f_playPause()
         verify(callsLike("UiprocAudioPlay::startPlay").length === 1)
+    }
+
+    // Second model: the players' knob walks the files, then -5s, play, +5s
+    // (and the loop mode on video); ENTER on a file chooses it.
+    function test_taviPlayerFocus_data() {
+        return [
+            { tag: "video", kind: UiprocEnum.E_SIGNAL_VIDEO1, key: "udiskVideoFiles", files: ["a.mp4", "b.mp4"], controls: 4 },
+            { tag: "audio", kind: UiprocEnum.E_SIGNAL_AUDIO, key: "udiskSongFiles", files: ["a.mp3", "b.mp3"], controls: 3 },
+        ]
+    }
+    function test_taviPlayerFocus(data) {
+        QmlBackSim.setModel("udiskExist", true)
+        QmlBackSim.setModel(data.key, data.files)
+        createShell()
+        shell.gIsTavi = true
+        var p = openKind(data.kind)
+        tryCompare(p.keyItemArray, "length", data.files.length + data.controls)
+        raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, 1])
+        compare(p.keyItemIndex, 1)
+        clearCalls()
+        key(UiprocEnum.E_KEY_ENTER_TAVI, 2)
+        compare(p.pendingIndex, 1, "ENTER chose the focused file")
     }
 
     function test_videoLoopAndStart() {

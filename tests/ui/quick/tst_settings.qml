@@ -288,6 +288,132 @@ ShellTestCase {
         compare(page.brightness, 77)
     }
 
+    // The zoom keys step the selected row by the hold events: 1, then +5,
+    // +10, +20 per hold; one send 300 ms after the release; within range.
+    function test_ledHoldSteps_data() {
+        return [
+            { tag: "cabinet col up", row: 6, field: "cabinetCol", key: UiprocEnum.E_KEY_ZOOM_OUT, holds: [4, 8], shown: 1 + 1 + 6 + 16 },
+            { tag: "cabinet col clamps", row: 6, field: "cabinetCol", key: UiprocEnum.E_KEY_ZOOM_OUT, holds: [16, 16, 16, 16, 16], shown: 100 },
+            { tag: "x offset down to 0", row: 8, field: "xOffset", key: UiprocEnum.E_KEY_ZOOM_IN, holds: [16], shown: 0 },
+            { tag: "brightness", row: 10, field: "", key: UiprocEnum.E_KEY_ZOOM_OUT, holds: [4, 4], shown: 1 + 6 + 11 },
+        ]
+    }
+    function test_ledHoldSteps(data) {
+        var page = open("qrc:/MenuForm_Setting_LED.qml")
+        page.f_store("cabinetCol", 1)
+        page.f_store("xOffset", 10)
+        page.brightness = 0
+        page.selRow = data.row
+        clearCalls()
+        key(data.key, 1)
+        for (var i = 0; i < data.holds.length; ++i)
+            key(data.key, data.holds[i])
+        key(data.key, 2)
+        compare(data.field === "" ? page.brightness : page.record[data.field], data.shown)
+        compare(callsLike("UiprocLedSet::set"), [], "nothing is sent while held")
+        tryVerify(function () { return callsLike("UiprocLedSet::set").length > 0 }, 1000)
+        var sent = callsLike("UiprocLedSet::set")
+        compare(sent.length, 1)
+        if (data.field === "")
+            compare(sent[0], "UiprocLedSet::setSendCardBrightness(" + data.shown + ")")
+        else
+            verify(sent[0].indexOf(data.field + ": " + data.shown) > 0 && sent[0].indexOf(", " + data.row + ")") > 0, sent[0])
+        // The step is back to 1.
+        clearCalls()
+        key(data.key, 1)
+        key(data.key, 2)
+        compare(data.field === "" ? page.brightness : page.record[data.field],
+                Math.max(0, Math.min(data.field === "cabinetCol" ? 100 : 255,
+                                     data.shown + (data.key === UiprocEnum.E_KEY_ZOOM_OUT ? 1 : -1))))
+    }
+
+    // Twelve rows are taller than the page: the list scrolls, and a row
+    // chosen near the bottom is brought wholly into view.
+    function test_ledScrolls() {
+        var page = open("qrc:/MenuForm_Setting_LED.qml")
+        var flick = findChild(page, "rowFlick")
+        verify(flick !== null)
+        verify(flick.contentHeight > flick.height, "twelve rows do not fit")
+        verify(flick.y + flick.height <= page.height)
+        verify(flick.clip && flick.interactive)
+        var box = null
+        for (var i = 0; i < flick.contentItem.children[0].children.length; ++i) {
+            var c = flick.contentItem.children[0].children[i]
+            if (c.rowNumber === 11 && c.txtName.indexOf("Brightness") === 0)
+                box = c
+        }
+        verify(box !== null, "the brightness row")
+        flick.contentY = 0
+        page.f_selectRow(10, box)
+        compare(page.selRow, 10)
+        verify(flick.contentY > 0)
+        verify(box.y >= flick.contentY && box.y + box.height <= flick.contentY + flick.height)
+        // The second maker's three rows fit.
+        raise("UiprocLedSet", "sigUpdateCabinetInfo", [0, 2, 0])
+        tryVerify(function () { return flick.contentHeight <= flick.height })
+    }
+
+    // Held - and + repeat (300 ms, then every 100 ms) and stop on release;
+    // the zoom keys do the same, ZOOM OUT raising.
+    function test_displayRepeat() {
+        var page = open("qrc:/MenuForm_Setting_Display.qml")
+        shell.screenBright = 50
+        shell.keyBright = 50
+        var add = findChild(findChild(page, "keysRow"), "addButton")
+        verify(add !== null)
+        mousePress(add, add.width / 2, add.height / 2)
+        wait(800)
+        mouseRelease(add, add.width / 2, add.height / 2)
+        var held = shell.keyBright
+        verify(held > 52, "held + repeats: " + held)
+        compare(page.selRow, 1)
+        compare(shell.screenBright, 50)
+        wait(300)
+        compare(shell.keyBright, held, "the release stops it")
+        var reduce = findChild(findChild(page, "keysRow"), "reduceButton")
+        mouseClick(reduce, reduce.width / 2, reduce.height / 2)
+        compare(shell.keyBright, held - 1, "a click steps once")
+        key(UiprocEnum.E_KEY_ZOOM_OUT, 1)
+        key(UiprocEnum.E_KEY_ZOOM_OUT, 2)
+        compare(shell.keyBright, held)
+        key(UiprocEnum.E_KEY_ZOOM_IN, 1)
+        key(UiprocEnum.E_KEY_ZOOM_IN, 2)
+        compare(shell.keyBright, held - 1)
+    }
+
+    // Second model: the knob walks a settings page's shown rows and ENTER
+    // acts on the focused one; the LED page scrolls to the focused row.
+    function test_taviRowFocus_data() {
+        return [
+            { tag: "LED", url: "qrc:/MenuForm_Setting_LED.qml", rows: 12 },
+            { tag: "Display", url: "qrc:/MenuForm_Setting_Display.qml", rows: 2 },
+            { tag: "Fan", url: "qrc:/MenuForm_Setting_Fan.qml", rows: 5 },
+        ]
+    }
+    function test_taviRowFocus(data) {
+        createShell()
+        shell.gIsTavi = true
+        var page = open(data.url)
+        compare(page.keyItemArray.length, data.rows)
+        compare(page.keyItemIndex, 0)
+        raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, data.rows - 1])
+        compare(page.keyItemIndex, data.rows - 1)
+        var last = page.keyItemObj
+        var flick = findChild(page, "rowFlick")
+        verify(last.y + last.height <= flick.contentY + flick.height, "the focused row is in view")
+        raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, 1])
+        compare(page.keyItemIndex, 0, "wraps")
+        if (data.tag === "Display") {
+            raise("UiprocDealKeyBoard", "updateButtonKnobMenu", [0, 1])
+            key(UiprocEnum.E_KEY_ENTER_TAVI, 2)
+            compare(page.selRow, 1, "ENTER selects the focused row")
+        }
+    }
+    function test_firstModelNoRowFocus() {
+        var page = open("qrc:/MenuForm_Setting_LED.qml")
+        compare(page.keyItemArray.length, 0)
+    }
+
     function test_bluetooth() {
         QmlBackSim.setModel("blueToothName", "studio-bt")
         var page = open("qrc:/MenuForm_BlueTooth.qml")

@@ -21,6 +21,8 @@ FlatRectangle {
     signal click()
     signal press()
     signal pressLong()
+    // The end of any press, click or not (held-button repeats stop on it).
+    signal release()
 
     function f_keyActivate() { click() }
 
@@ -68,6 +70,8 @@ FlatRectangle {
         onReleased: {
             if (!longDone && containsMouse)
                 flatButton.click()
+            flatButton.release()
         }
+        onCanceled: flatButton.release()
     }
 }

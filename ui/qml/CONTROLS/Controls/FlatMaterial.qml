@@ -22,6 +22,17 @@ FlatPageForm {
     signal tabClicked(int kind)
     signal fileClicked(int index, string file)
 
+    // The file entries made so far, for a knob focus list.
+    function f_fileItems() {
+        var a = []
+        for (var i = 0; i < fileView.count; ++i) {
+            var it = fileView.itemAtIndex(i)
+            if (it)
+                a.push(it)
+        }
+        return a
+    }
+
     isPopup: true
     width: 900
     height: 860
@@ -59,6 +70,7 @@ FlatPageForm {
         text: material.tipText
     }
     ListView {
+        id: fileView
         x: 10
         anchors.top: tip.bottom
         anchors.topMargin: 12

@@ -183,6 +183,23 @@ FlatBgForm {
     }
 
     Component.onCompleted: f_init()
+    // Second model: the knob walks the files, then the play controls.
+    function f_buildFocus() {
+        if (!mainWindow.gIsTavi)
+            return
+        var a = []
+        for (var i = 0; i < fileView.count; ++i) {
+            var it = fileView.itemAtIndex(i)
+            if (it)
+                a.push(it)
+        }
+        a.push(backButton, playButton, forwardButton)
+        if (isVideo)
+            a.push(loopButton)
+        keyItemArray = a
+        f_setKeyItemIndex(Math.min(keyItemIndex, a.length - 1))
+    }
+    onFilesChanged: Qt.callLater(f_buildFocus)
     Timer {
         id: chooseTimer
         interval: 500
@@ -263,6 +280,7 @@ FlatBgForm {
             text: player.tipText
         }
         ListView {
+            id: fileView
             x: 10
             anchors.top: tip.bottom
             anchors.topMargin: 12
@@ -321,16 +339,18 @@ FlatBgForm {
         }
         Row {
             spacing: 30
-            FlatButton { width: 140; height: 80; butText: "-5s"; onClick: player.f_step(-5) }
+            FlatButton { id: backButton; width: 140; height: 80; butText: "-5s"; onClick: player.f_step(-5) }
             FlatButton {
+                id: playButton
                 width: 200
                 height: 80
                 enabled: player.hasFile && !player.waitingState
                 butText: player.playing ? qsTr("Pause") + mainWindow.trFlag : qsTr("Play") + mainWindow.trFlag
                 onClick: player.f_playPause()
             }
-            FlatButton { width: 140; height: 80; butText: "+5s"; onClick: player.f_step(5) }
+            FlatButton { id: forwardButton; width: 140; height: 80; butText: "+5s"; onClick: player.f_step(5) }
             FlatButton {
+                id: loopButton
                 visible: player.isVideo
                 width: 80
                 height: 80

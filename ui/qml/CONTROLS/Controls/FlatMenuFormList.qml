@@ -13,9 +13,18 @@ Item {
     width: 728
     height: listModel.length * (rowHeight + 12)
 
+    // The entries, for a knob focus list.
+    function f_entryItems() {
+        var a = []
+        for (var i = 0; i < entries.count; ++i)
+            a.push(entries.itemAt(i))
+        return a
+    }
+
     Column {
         spacing: 12
         Repeater {
+            id: entries
             model: menuList.listModel
             FlatRectangle {
                 width: menuList.width

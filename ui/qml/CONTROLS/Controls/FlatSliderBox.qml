@@ -17,9 +17,15 @@ FlatRectangle {
 
     signal reduceClicked()
     signal addClicked()
+    // Press and release of - (dir -1) and + (dir 1), for held repeats.
+    signal stepPressed(int dir)
+    signal stepReleased()
     signal sliderMoved(real value)
     signal sliderReleased(real value)
     signal rowClicked()
+
+    // The knob's ENTER selects the row.
+    function f_keyActivate() { rowClicked() }
 
     width: 728
     height: 110
@@ -40,12 +46,15 @@ FlatRectangle {
     }
     FlatButton {
         id: reduce
+        objectName: "reduceButton"
         x: 16
         y: 52
         width: 50
         height: 50
         butText: "-"
         onClick: sliderBox.reduceClicked()
+        onPress: sliderBox.stepPressed(-1)
+        onRelease: sliderBox.stepReleased()
     }
     FlatSlider {
         id: slider
@@ -64,7 +73,10 @@ FlatRectangle {
         y: 52
         width: 50
         height: 50
+        objectName: "addButton"
         butText: "+"
         onClick: sliderBox.addClicked()
+        onPress: sliderBox.stepPressed(1)
+        onRelease: sliderBox.stepReleased()
     }
 }
