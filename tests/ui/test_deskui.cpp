@@ -127,6 +127,18 @@ QString command(QLocalSocket &socket, const QString &line) {
     return QString::fromUtf8(socket.readLine()).trimmed();
 }
 
+// After a moment for the frame, the window's picture as
+// <build>/tests/ui/ui_<what>.png (a null image when the shot failed); a
+// picture not kept is removed once read.
+QImage screenshot(QLocalSocket &socket, const QString &what, bool keep = true) {
+    QTest::qWait(500);
+    const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
+    if (keep) qInfo("screenshot: %s", qPrintable(path));
+    const QImage img = command(socket, "shot " + path) == "ok 1920x1080" ? QImage(path) : QImage();
+    if (!keep) QFile::remove(path);
+    return img;
+}
+
 // Connects to deskui's command channel once it listens (10 s at most).
 bool connectChannel(QLocalSocket &socket, const QString &path) {
     QElapsedTimer t;
@@ -450,12 +462,7 @@ class TestDeskui : public QObject {
         QVERIFY(run.waitFor(kObjectCreated));
         QLocalSocket socket;
         QVERIFY2(connectChannel(socket, sock), "no command channel");
-        const auto shoot = [&](const char *what) {
-            QTest::qWait(500);
-            const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
-            qInfo("screenshot: %s", qPrintable(path));
-            return command(socket, "shot " + path) == "ok 1920x1080" ? QImage(path) : QImage();
-        };
+        const auto shoot = [&](const char *what) { return screenshot(socket, what); };
         QVERIFY(command(socket, "frame").startsWith("ok"));
         const QImage overlay = shoot("overlay");
         QVERIFY(!overlay.isNull());
@@ -614,13 +621,7 @@ class TestDeskui : public QObject {
         QLocalSocket socket;
         QVERIFY2(connectChannel(socket, sock), "no command channel");
         const auto shoot = [&](const QString &what, bool keep = true) {
-            QTest::qWait(500);
-            const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
-            if (keep) qInfo("screenshot: %s", qPrintable(path));
-            const QImage img =
-                command(socket, "shot " + path) == "ok 1920x1080" ? QImage(path) : QImage();
-            if (!keep) QFile::remove(path);
-            return img;
+            return screenshot(socket, what, keep);
         };
         const auto openMenu = [&] {
             QCOMPARE(command(socket, "click 1767 969"), QString("ok"));
@@ -713,11 +714,8 @@ class TestDeskui : public QObject {
         const int x = 1130 + (tile % 2) * 386 + 180, y = 30 + (tile / 2) * 219 + 100;
         QCOMPARE(command(socket, QString("click %1 %2").arg(x).arg(y)), QString("ok"));
         QVERIFY(command(socket, "frame").startsWith("ok"));
-        QTest::qWait(800);
-        const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
-        qInfo("screenshot: %s", qPrintable(path));
-        QCOMPARE(command(socket, "shot " + path), QString("ok 1920x1080"));
-        const QImage img(path);
+        QTest::qWait(300);
+        const QImage img = screenshot(socket, what);
         QVERIFY(!img.isNull());
         QVERIFY(colourCount(img, img.rect()) > 20);
         if (what == "camera") {
