@@ -105,8 +105,8 @@ TEST_F(AudioChip, RateCodesAndNValues) {
         int code; /* -1: the register is left alone */
         uint32_t n;
     } cases[] = {
-        {0, 3, 4096},   {1, 0, 6272},   {2, 2, 6144},   {3, 8, 12544},  {4, 10, 12288},
-        {5, 12, 25088}, {6, 14, 24576}, {7, 9, 98304},  {8, 9, 4096}, /* taken from the stream */
+        {0, 3, 4096},   {1, 0, 6272},   {2, 2, 6144},  {3, 8, 12544}, {4, 10, 12288},
+        {5, 12, 25088}, {6, 14, 24576}, {7, 9, 98304}, {8, 9, 4096}, /* taken from the stream */
         {9, -1, 0},
     };
     for (const Case &c : cases) {
@@ -140,16 +140,11 @@ TEST_F(AudioChip, StreamTypeRegisters) {
         uint8_t r00; /* interface bits 5-7 */
     } cases[] = {
         /* High bit rate: the channels in groups by the layout bit. */
-        {2, 8, 1, 0, 0, 3, 2, 8, 0xFF, 2},
-        {2, 8, 0, 0, 0, 1, 4, 8, 0xFF, 2},
-        {2, 2, 0, 0, 0, 1, 1, 2, 0x03, 2},
-        {2, 4, 1, 0, 0, 3, 1, 4, 0x0F, 2},
-        {2, 6, 0, 0, 0, 1, 3, 6, 0x3F, 2},
-        {0, 2, 0, 15, 0, 3, 2, 8, 0, 0},
-        {16, 2, 0, 15, 0, 3, 2, 8, 0, 0},
-        {1, 2, 0, 0, 1, 3, 2, 8, 0, 1},
-        {3, 2, 0, 15, 0, 3, 2, 8, 0, 3},
-        {4, 8, 1, 0, 0, 3, 2, 8, 0, 4},
+        {2, 8, 1, 0, 0, 3, 2, 8, 0xFF, 2}, {2, 8, 0, 0, 0, 1, 4, 8, 0xFF, 2},
+        {2, 2, 0, 0, 0, 1, 1, 2, 0x03, 2}, {2, 4, 1, 0, 0, 3, 1, 4, 0x0F, 2},
+        {2, 6, 0, 0, 0, 1, 3, 6, 0x3F, 2}, {0, 2, 0, 15, 0, 3, 2, 8, 0, 0},
+        {16, 2, 0, 15, 0, 3, 2, 8, 0, 0},  {1, 2, 0, 0, 1, 3, 2, 8, 0, 1},
+        {3, 2, 0, 15, 0, 3, 2, 8, 0, 3},   {4, 8, 1, 0, 0, 3, 2, 8, 0, 4},
         {255, 2, 0, 0, 0, 3, 2, 8, 0, 0},
     };
     for (const Case &c : cases) {
@@ -265,12 +260,9 @@ TEST_F(AudioChip, ThePathToTheFpgaOpensOnlyForAnUnmutedInputWithAudio) {
         uint8_t present, source_mute, own_mute;
         uint8_t path;
     } cases[] = {
-        {"muted input", 0, 1, 1, 0, 0xFF},
-        {"open", 0, 1, 0, 0, 0x00},
-        {"no audio", 0, 0, 0, 0, 0xFF},
-        {"port muted", 0, 1, 0, 1, 0xFF},
-        {"from an output", 1, 0, 0, 0, 0xEF},
-        {"no source", 2, 0, 0, 0, 0xFF},
+        {"muted input", 0, 1, 1, 0, 0xFF},    {"open", 0, 1, 0, 0, 0x00},
+        {"no audio", 0, 0, 0, 0, 0xFF},       {"port muted", 0, 1, 0, 1, 0xFF},
+        {"from an output", 1, 0, 0, 0, 0xEF}, {"no source", 2, 0, 0, 0, 0xFF},
     };
     rx->Audio->SampleRate = 2;
     for (const Case &c : cases) {
