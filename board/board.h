@@ -65,12 +65,16 @@ int board_tcflush(int fd, int queue);
  * stdio/dirent ones: read them with fread/fgets/readdir, close with
  * board_fclose/board_closedir. */
 FILE *board_fopen(const char *path, const char *mode);
+/* A stream over a descriptor of a real file from board_open (as fdopen(3));
+ * board_fclose closes both. */
+FILE *board_fdopen(int fd, const char *mode);
 int board_fclose(FILE *f);
 int board_mkdir(const char *path, mode_t mode);
 int board_stat(const char *path, struct stat *st);
 int board_lstat(const char *path, struct stat *st);
 int board_access(const char *path, int mode);
 int board_remove(const char *path);
+int board_unlink(const char *path);
 int board_rename(const char *from, const char *to);
 int board_mkfifo(const char *path, mode_t mode);
 DIR *board_opendir(const char *path);

@@ -78,6 +78,9 @@ int board_tcflush(int fd, int queue) {
 FILE *board_fopen(const char *path, const char *mode) {
     return fopen(path, mode);
 }
+FILE *board_fdopen(int fd, const char *mode) {
+    return fdopen(fd, mode);
+}
 int board_fclose(FILE *f) {
     return fclose(f);
 }
@@ -95,6 +98,9 @@ int board_access(const char *path, int mode) {
 }
 int board_remove(const char *path) {
     return remove(path);
+}
+int board_unlink(const char *path) {
+    return unlink(path);
 }
 int board_rename(const char *from, const char *to) {
     return rename(from, to);

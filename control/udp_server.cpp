@@ -46,7 +46,7 @@ int udp_receive_one(int fd) {
     socklen_t len = sizeof from;
     memset(&from, 0, sizeof from);
     ssize_t n = recvfrom(fd, s_rx, UDP_RX_MAX, 0, reinterpret_cast<struct sockaddr *>(&from), &len);
-    if (n <= 0) return int(n);
+    if (n <= 0) return int(n); /* an empty datagram carries nothing for a channel */
     s_last_port = ntohs(from.sin_port);
     s_last_address = addressOf(from.sin_addr);
     udp_to_channel(s_rx, uint32_t(n));
@@ -56,8 +56,12 @@ int udp_receive_one(int fd) {
 void *udp_recv_thread(void *arg) {
     int fd = *static_cast<int *>(arg);
     memset(s_rx, 0, sizeof s_rx);
+    /* Only a failing socket is worth a pause. An empty datagram is taken
+     * like any other: pausing after it would let a peer sending nothing but
+     * empty datagrams fill the socket's queue, and everyone else's requests
+     * would be dropped there. */
     for (;;) {
-        if (udp_receive_one(fd) <= 0) Sys_DelayUs(10);
+        if (udp_receive_one(fd) < 0) Sys_DelayUs(10);
     }
     return nullptr;
 }

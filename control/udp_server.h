@@ -21,6 +21,7 @@ void udp_server_init();
 
 void *udp_recv_thread(void *fd);
 /* One pass of the receive thread on `fd`: waits for one datagram and hands
- * it on. Returns its length as taken, or the receive result when 0 or less. */
+ * it on. Returns its length as taken (0: an empty datagram, dropped), or -1
+ * when the receive failed. */
 int udp_receive_one(int fd);
 void udp_to_channel(const uint8_t *bytes, uint32_t length);

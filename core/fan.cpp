@@ -10,6 +10,7 @@
 #include "core/fan.h"
 
 #include "board/board.h"
+#include "core/file.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/sys_time.h"
@@ -91,7 +92,8 @@ uint32_t Fan_ReadTemperature(int index) {
     (void)index;
     int milli = 0;
     bool ok = false;
-    FILE *f = board_fopen("/sys/class/thermal/thermal_zone0/temp", "r");
+    /* A FIFO in the zone's place would stall the main loop. */
+    FILE *f = File_OpenRegularStream("/sys/class/thermal/thermal_zone0/temp", "r");
     if (f) {
         ok = fscanf(f, "%d", &milli) == 1;
         board_fclose(f);

@@ -11,11 +11,20 @@
  * start would fall back to factory defaults. The bytes go to "<name>.tmp"
  * in the same directory, which is synced, renamed over the name (an atomic
  * replacement) and then the directory is synced so the rename itself lasts.
+ * It is written straight to its descriptor: the record is one buffer
+ * already, and a stream would only copy it.
+ *
+ * The data directory is open to anything that can write a file there, so no
+ * open follows a link in the last component of its path or waits: a link
+ * planted at a record's name (or at its temporary) must not turn a save into
+ * a write elsewhere, and a FIFO in a record's place must not stall start-up.
+ * Only a regular file is used; anything else counts as missing.
  */
 #include "core/file.h"
 
 #include "board/board.h"
 
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,17 +47,62 @@ static const char *streamMode(uint8_t mode) {
     return nullptr;
 }
 
+/* The open(2) flags of a stream mode: "r", "r+" or "w" (create or truncate). */
+static int openFlagsOf(const char *m) {
+    if (m[0] == 'w') return O_WRONLY | O_CREAT | O_TRUNC;
+    return m[1] == '+' ? O_RDWR : O_RDONLY;
+}
+
+int File_OpenRegular(const char *path, int flags, mode_t mode) {
+    int fd = board_open(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (fd < 0) {
+        /* A link (O_NOFOLLOW), a directory opened for writing, a FIFO
+         * without a reader. */
+        return errno == ELOOP || errno == EISDIR || errno == ENXIO ? FILE_NOT_REGULAR
+                                                                   : FILE_OPEN_FAILED;
+    }
+    struct stat st;
+    if (board_fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        board_close(fd);
+        return FILE_NOT_REGULAR;
+    }
+    return fd;
+}
+
+/* A stream over File_OpenRegular; result as File_OpenRegular's. */
+static int openRegularStream(const char *path, const char *m, FILE **out) {
+    *out = nullptr;
+    int fd = File_OpenRegular(path, openFlagsOf(m), 0666);
+    if (fd < 0) return fd;
+    *out = board_fdopen(fd, m);
+    if (!*out) {
+        board_close(fd);
+        return FILE_OPEN_FAILED;
+    }
+    return 0;
+}
+
+FILE *File_OpenRegularStream(const char *path, const char *mode) {
+    FILE *f;
+    openRegularStream(path, mode, &f);
+    return f;
+}
+
 /* File_Open whose failure line names `shown` (the temporary file of a
- * whole-file write is reported under the record's own path). */
-static int openStream(FileHandle *h, const char *path, uint8_t mode, const char *shown) {
+ * whole-file write is reported under the record's own path). A missing file
+ * is reported only when `quiet_missing` is false. */
+static int openStream(FileHandle *h, const char *path, uint8_t mode, const char *shown,
+                      bool quiet_missing = false) {
     const char *m = streamMode(mode);
     if (!m) return FILE_INVALID_MODE;
-    h->stream = board_fopen(path, m);
-    if (!h->stream) {
+    int rc = openRegularStream(path, m, &h->stream);
+    if (rc == 0) return FILE_OK;
+    if (rc == FILE_NOT_REGULAR) {
+        printf("not a regular file: %s\r\n", shown);
+    } else if (!(quiet_missing && errno == ENOENT)) {
         printf("open file %s error\n", shown);
-        return FILE_NO_FILE;
     }
-    return FILE_OK;
+    return FILE_NO_FILE;
 }
 
 int File_Open(FileHandle *h, const char *path, uint8_t mode) {
@@ -103,14 +157,14 @@ static bool dataPath(const char *name, const char *suffix, char *out) {
     return len >= 0 && len < FILE_PATH_MAX;
 }
 
+/* With the read bit a missing file gives 4 silently. */
 static int openData(FileHandle *h, const char *path, uint8_t mode, const char *shown) {
-    if ((mode & FILE_MODE_READ) && board_access(path, F_OK) != 0) return FILE_NO_FILE;
     if (mode & FILE_MODE_CREATE_ALWAYS) {
         if (openStream(h, path, FILE_MODE_WRITE | FILE_MODE_CREATE_NEW, shown) == FILE_OK)
             return FILE_OK;
         return openStream(h, path, FILE_MODE_WRITE, shown);
     }
-    return openStream(h, path, mode, shown);
+    return openStream(h, path, mode, shown, (mode & FILE_MODE_READ) != 0);
 }
 
 int File_OpenData(FileHandle *h, const char *name, uint8_t mode) {
@@ -157,6 +211,26 @@ static void syncParentDir(const char *path) {
     board_close(fd);
 }
 
+/* A fresh temporary: a file or link at its name (a crashed write's
+ * leftover, a planted link) is unlinked first, and the exclusive create
+ * refuses anything else there and anything that appears in between. */
+static int createTemporary(const char *tmp) {
+    board_unlink(tmp);
+    return board_open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+}
+
+/* All n bytes, as one write or several. */
+static bool writeAll(int fd, const void *buf, uint32_t n) {
+    const uint8_t *p = static_cast<const uint8_t *>(buf);
+    while (n > 0) {
+        ssize_t w = board_write(fd, p, n);
+        if (w <= 0) return false;
+        p += w;
+        n -= uint32_t(w);
+    }
+    return true;
+}
+
 /* The whole-file replacement behind File_WriteData and File_ReplaceFile:
  * `path` gets n bytes through "<path>.tmp"; failures are reported under
  * `shown`. */
@@ -167,16 +241,15 @@ static int replaceFile(const char *path, const void *buf, uint32_t n, const char
         printf("open file %s fail\r\n", shown);
         return 0;
     }
-    if (openData(&s_data_slot, tmp, FILE_MODE_CREATE_ALWAYS | FILE_MODE_WRITE, path) != FILE_OK) {
+    int fd = createTemporary(tmp);
+    if (fd < 0) {
+        printf("open file %s error\n", path);
         printf("open file %s fail\r\n", shown);
         return 0;
     }
-    uint32_t written = 0;
-    File_Write(&s_data_slot, buf, n, &written);
-    FILE *f = s_data_slot.stream;
-    bool ok = written == n && fflush(f) == 0 && board_fsync(fileno(f)) == 0;
-    s_data_slot.stream = nullptr;
-    ok = board_fclose(f) == 0 && ok;
+    bool ok = writeAll(fd, buf, n) && board_fsync(fd) == 0;
+    ok = board_close(fd) == 0 && ok;
+    /* The rename replaces the name itself, a link or a FIFO there included. */
     ok = ok && board_rename(tmp, path) == 0;
     if (!ok) {
         board_remove(tmp);

@@ -9,12 +9,17 @@
  * temporary file beside the target, which is synced and renamed over it, so
  * after a power cut a record file holds either its old or its new image.
  *
+ * No open follows a link in the last component of its path or waits for a
+ * FIFO or a device: only a regular file is used, and anything else in its
+ * place counts as a missing file ("not a regular file: %s").
+ *
  * Main thread only: the data-file helpers share static stream slots.
  */
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/types.h>
 
 /* Open-mode bits. Several bits may be set; see File_Open for precedence. */
 enum : uint8_t {
@@ -39,8 +44,20 @@ struct FileHandle {
     FILE *stream;
 };
 
+/* Results of File_OpenRegular besides a descriptor. */
+enum : int { FILE_OPEN_FAILED = -1, FILE_NOT_REGULAR = -2 };
+
+/* open(2) of a regular file only: never follows a link in the last
+ * component and never waits (O_NOFOLLOW | O_NONBLOCK are added to flags).
+ * A descriptor for board_* calls; FILE_OPEN_FAILED with errno set, or
+ * FILE_NOT_REGULAR for a link, FIFO, directory or device. Prints nothing. */
+int File_OpenRegular(const char *path, int flags, mode_t mode = 0);
+/* The same as a stream ("r", "r+" or "w"); null on either failure. */
+FILE *File_OpenRegularStream(const char *path, const char *mode);
+
 /* Precedence when several bits are set: 0x08, 0x04, 0x01, 0x10/0x20, 0x02.
- * 0 done; 4 the open failed ("open file %s error"); 19 no usable bit. */
+ * 0 done; 4 the open failed ("open file %s error") or the path is not a
+ * regular file; 19 no usable bit. */
 int File_Open(FileHandle *h, const char *path, uint8_t mode);
 /* 0 closed; 4 not open. */
 int File_Close(FileHandle *h);

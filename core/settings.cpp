@@ -2,10 +2,12 @@
  * The settings store (see settings.h).
  *
  * Records are raw byte images: a file is read straight into its buffer and
- * judged only by its markers. A file that fails them is replaced by the
- * defaults applied over whatever the buffer holds, so bytes no default
- * names keep the file's values. A file longer than its record is read only
- * up to the record's size; a shorter one fails the markers.
+ * judged by its size and its markers. A file that fails them is replaced
+ * by the defaults applied over whatever the buffer holds, so bytes no
+ * default names keep the file's values. A file longer than its record is
+ * read only up to the record's size; a shorter one is damaged even where
+ * its markers happen to be right, since every field it lacks would read
+ * as whatever the buffer held.
  *
  * The buffers are static rather than allocated: they live for the whole
  * program, and start-up only has to zero them once.
@@ -136,6 +138,11 @@ void LoadAllSettings() {
     LoadKeyLedSetting();
 }
 
+/* True when the whole record came from the file. */
+static bool readWhole(const char *name, void *record, uint32_t size) {
+    return File_ReadData(name, record, size) == size;
+}
+
 /* ---- UserSetting --------------------------------------------------- */
 
 static void userSettingName(int n, char *name, size_t len) {
@@ -152,8 +159,7 @@ void LoadUserSetting(int n) {
     userSettingName(n, name, sizeof name);
     bool valid = false;
     for (int attempt = 0; attempt < 2 && !valid; attempt++) {
-        File_ReadData(name, &s_user, sizeof s_user);
-        valid = userSettingValid();
+        valid = readWhole(name, &s_user, sizeof s_user) && userSettingValid();
     }
     if (!valid) {
         printf("reset user save\r\n");
@@ -181,8 +187,8 @@ int SaveUserSetting(int n) {
 static const char kUserPrefFile[] = "UserPref.sav";
 
 void LoadUserPref() {
-    File_ReadData(kUserPrefFile, &s_user_pref, sizeof s_user_pref);
-    if (s_user_pref.identifier != USER_PREF_ID) {
+    bool whole = readWhole(kUserPrefFile, &s_user_pref, sizeof s_user_pref);
+    if (!whole || s_user_pref.identifier != USER_PREF_ID) {
         printf("UserPref ID = 0x%x\r\n", unsigned(s_user_pref.identifier));
         ResetUserPref();
         printf("reset userPref\r\n");
@@ -228,8 +234,8 @@ void ResetUserPref() {
 /* ---- DevInfo ------------------------------------------------------- */
 
 void LoadDevInfo() {
-    File_ReadData("DevInfo.sav", &s_dev_info, sizeof s_dev_info);
-    if (s_dev_info.identifier == DEV_INFO_ID && s_dev_info.check == DEV_INFO_CHECK) return;
+    bool whole = readWhole("DevInfo.sav", &s_dev_info, sizeof s_dev_info);
+    if (whole && s_dev_info.identifier == DEV_INFO_ID && s_dev_info.check == DEV_INFO_CHECK) return;
     Sys_DelayMs(30);
     printf("Device ID = 0x%x\r\n", unsigned(s_dev_info.identifier));
     ResetDevInfo();
@@ -248,8 +254,8 @@ static const char kKeyLedFile[] = "KeyLedSetting.sav";
 
 void LoadKeyLedSetting() {
     for (int attempt = 0; attempt < 2; attempt++) {
-        File_ReadData(kKeyLedFile, &s_key_led, sizeof s_key_led);
-        if (s_key_led.headMarker == KEY_LED_HEAD_MARKER &&
+        if (readWhole(kKeyLedFile, &s_key_led, sizeof s_key_led) &&
+            s_key_led.headMarker == KEY_LED_HEAD_MARKER &&
             s_key_led.tailMarker == KEY_LED_TAIL_MARKER)
             return;
     }

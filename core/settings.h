@@ -3,7 +3,8 @@
  * writes in place, their start-up load with validation and fallback to
  * defaults, and their saves to the data directory.
  *
- * Record files and what happens when one fails its check at start-up:
+ * Record files and what happens when one fails its check at start-up (a
+ * file shorter than its record fails it too):
  *   save0.sav          markers at 0 and 3012, two reads -> defaults, written back
  *   UserPref.sav       identifier at 0, one read        -> defaults, written back
  *   DevInfo.sav        identifier and check word        -> defaults, not written

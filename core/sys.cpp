@@ -11,6 +11,7 @@
 #include "core/sys.h"
 
 #include "board/board.h"
+#include "core/file.h"
 #include "core/sys_time.h"
 
 #include <atomic>
@@ -39,7 +40,8 @@ void Sys_ResetState() {
 
 /* Reads one byte of a board-version GPIO; 0 when it cannot be read. */
 static int readVersionGpio(const char *path, const char *fail_msg, char *byte) {
-    int fd = board_open(path, O_RDONLY);
+    /* A planted link or FIFO in sysfs's place must not stall start-up. */
+    int fd = File_OpenRegular(path, O_RDONLY);
     if (fd < 0) {
         printf("%s\r\n", fail_msg);
         return 0;

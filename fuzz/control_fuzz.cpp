@@ -1,8 +1,8 @@
 /*
  * Fuzz harness of the control receive path: arbitrary bytes from seven UDP
  * peers and serial port 0 go through IsrReceiveBuffer, the receive state
- * machine, the poll and the dispatcher, with the simulated board underneath
- * (on its virtual clock, so handlers that wait cost nothing).
+ * machine, the poll and the dispatcher, on a board powered on once (on its
+ * virtual clock, so handlers that wait cost nothing).
  *
  * An input is a sequence of records: a selector byte, a length byte, then
  * that many bytes for one peer. Selector bits 0-2 pick the peer (7 is the
@@ -10,55 +10,28 @@
  * 8 x (bits 3-5) ms pass so records age and change hands.
  */
 #include "control/channels.h"
-#include "control/update_command.h"
-#include "core/clock_gen.h"
-#include "core/counter_state.h"
-#include "core/fpga.h"
-#include "core/network.h"
-#include "core/service_thread.h"
-#include "core/sys.h"
-#include "core/timer.h"
-#include "core/update.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <ftw.h>
-#include <string>
-
-/* The devices a power-on opened, closed before the board goes. */
-static void closeDevices() {
-    Clock_ResetState();
-    FPGA_ResetState();
-}
+#include <cstddef>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    FuzzBoard_Start();
-    FPGA_SpiInit(); /* up since start-up on the device; a power-on programs the output */
-    atexit(closeDevices);
-    /* mixcore's log lines would drown the fuzzer's. */
-    if (!freopen("/dev/null", "w", stdout)) abort();
+    FuzzBoard_PowerOnOnce();
     return 0;
 }
 
-/* A power-on request starts the HDMI service thread; it is stopped after
- * each poll, as the virtual clock is advanced by one thread at a time. */
+/* One HDMI service pass per poll: the chips are served in turn beside the
+ * frames, as the thread serves them beside the main loop (a pass costs far
+ * more than a frame here, so not a whole round each time). */
 static void poll() {
     sim_cost_us(1);
     pollControlChannels();
-    ServiceThread_Stop();
+    FuzzService_RunPasses(1);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    Timer_Reset();
-    Sys_ResetState();
-    Control_ResetState();
-    Net_ResetState();
-    Counter_ResetState();
-    Update_ResetState();
-    Update_ResetCommandState();
-    initControlChannels();
+    FuzzBoard_ResetInput();
     size_t i = 0;
     while (i < size) {
         uint8_t sel = data[i++];

@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    /* A load reads the clock and costs the board nothing: without a step the
+     * virtual clock would stand still across inputs until the board's
+     * stand-still guard aborts. */
+    sim_cost_us(1);
     const std::string file(reinterpret_cast<const char *>(data), size);
     if (!sim_file_write("/usr/sddata/lutfiles/lutfile_001.bin", file)) abort();
     const int r = LUT_LoadFile(1);

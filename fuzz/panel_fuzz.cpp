@@ -2,7 +2,7 @@
  * Fuzz harness of the panel link's receive path: arbitrary bytes from the
  * panel controller go through the ring, the "<F" parser, the frame dispatch
  * (composite keys read raw bytes behind their frame) and the key step of the
- * main loop, with the simulated board underneath on its virtual clock.
+ * main loop, on a board powered on once (on its virtual clock).
  *
  * An input is a sequence of records: a selector byte, a length byte, then
  * that many bytes from the line. Selector bit 7 runs a main-loop panel turn
@@ -11,56 +11,36 @@
  * 1 and 0 for the key map.
  */
 #include "audio/audio_mix.h"
-#include "control/channels.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"
-#include "core/fpga.h"
-#include "core/settings.h"
 #include "core/sys.h"
-#include "core/timer.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
 #include "video/layout.h"
-#include "video/media.h"
-#include "video/fade_to_black.h"
-#include "video/keys.h"
-#include "video/output_source.h"
-#include "video/tbar.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <ftw.h>
-#include <string>
+#include <cstddef>
+#include <cstdint>
+
+static uint32_t s_board_version;
 
 static void lineOut(const uint8_t *, int) {}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    FuzzBoard_Start();
-    if (!freopen("/dev/null", "w", stdout)) abort();
-    /* Key actions program the FPGA's layers: the link stays open throughout
-     * and is closed at exit. */
-    FPGA_Init();
-    atexit(FPGA_ResetState);
+    FuzzBoard_PowerOnOnce();
+    s_board_version = GetMainBoardVersion();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    Timer_Reset();
-    Sys_ResetState();
-    Settings_ResetState();
-    Media_ResetProcessState();
-    Keys_ResetState();
-    Tbar_ResetState();
-    FadeToBlack_ResetState();
-    OutputSource_ResetState();
+    FuzzBoard_ResetInput();
+    /* What the panel's own frames change besides the records. */
     Layout_ResetState();
-    Control_ResetState();
-    initControlChannels();
     Audio_ResetState();
     Panel_ResetState();
     Panel_ResetInput();
     Panel_GetLink(0)->send = lineOut;
+    if (GetMainBoardVersion() != s_board_version) SetMainBoardVersion(s_board_version);
     Panel_InitKeyMap();
     size_t i = 0;
     while (i < size) {

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -18,7 +19,7 @@ namespace {
 enum { kChannels = 3, kKeep = 4096 };
 
 std::mutex g_lock;
-std::vector<Cs428Request> g_requests;
+std::deque<Cs428Request> g_requests; /* the last kKeep, oldest first */
 uint8_t g_gain[kChannels + 1];
 bool g_set[kChannels + 1];
 int g_open;
@@ -75,7 +76,7 @@ int cs428_ioctl(void *, unsigned long req, void *arg) {
     if (b[1] != 0) sim_log("cs428", "reserved byte is 0x%02x, not 0", b[1]);
     uint64_t seq = sim_log("cs428", "gain channel %u := 0x%02x", b[2], b[0]);
     std::lock_guard<std::mutex> g(g_lock);
-    if (g_requests.size() >= kKeep) g_requests.erase(g_requests.begin());
+    if (g_requests.size() >= kKeep) g_requests.pop_front();
     g_requests.push_back({seq, sim_tick_ms(), b[2], b[0]});
     g_gain[b[2]] = b[0];
     g_set[b[2]] = true;
@@ -122,7 +123,7 @@ SIM_REGISTER(register_cs428);
 
 std::vector<Cs428Request> cs428_model_requests() {
     std::lock_guard<std::mutex> g(g_lock);
-    return g_requests;
+    return std::vector<Cs428Request>(g_requests.begin(), g_requests.end());
 }
 
 bool cs428_model_gain(int channel, uint8_t *value) {

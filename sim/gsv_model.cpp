@@ -101,17 +101,28 @@ bool validChip(int c) {
     return c >= 0 && c < GsvModelChipCount;
 }
 
+/* The driven bits of a chip at power-on, worked out once: every chip
+ * leaves reset many times in a test run or a fuzzing run. */
+const uint8_t *powerOnMask() {
+    static uint8_t mask[65536];
+    static bool built = false;
+    if (!built) {
+        for (int r = 0; r < 65536; r++) {
+            if (gsv_model_is_event_reg(uint16_t(r))) mask[r] = 0x33;
+        }
+        /* The PLL calibration reads its end state at once. */
+        mask[0x029C] = 0xFF;
+        built = true;
+    }
+    return mask;
+}
+
 /* The power-on register values of one chip. */
 void powerOn(int c) {
     Chip &ch = g_chips[c];
     memset(ch.ram, 0, sizeof ch.ram);
-    memset(ch.ro_mask, 0, sizeof ch.ro_mask);
+    memcpy(ch.ro_mask, powerOnMask(), sizeof ch.ro_mask);
     memset(ch.ro_val, 0, sizeof ch.ro_val);
-    for (int r = 0; r < 65536; r++) {
-        if (gsv_model_is_event_reg(uint16_t(r))) ch.ro_mask[r] = 0x33;
-    }
-    /* The PLL calibration reads its end state at once. */
-    ch.ro_mask[0x029C] = 0xFF;
     ch.ro_val[0x029C] = 0x20;
     for (GsvModelResetHook fn : resetHooks()) fn(c);
 }
@@ -295,8 +306,9 @@ ssize_t gsvWrite(void *p, const void *buf, size_t len) {
         s.writes++;
         s.write_bytes += n;
         for (uint16_t i = 0; i < n; i++) writeReg(chip, uint16_t(r16 + i), b[kHeader + i]);
-        sim_log(("chip" + std::to_string(chip)).c_str(), "wr %02X:%02X%s", r16 >> 8, r16 & 0xFF,
-                hexRun(b + kHeader, n).c_str());
+        if (sim_log_enabled())
+            sim_log(("chip" + std::to_string(chip)).c_str(), "wr %02X:%02X%s", r16 >> 8, r16 & 0xFF,
+                    hexRun(b + kHeader, n).c_str());
         for (GsvModelWriteHook fn : writeHooks()) fn(chip, r16, b + kHeader, n);
         return ssize_t(len);
     }
@@ -331,7 +343,7 @@ ssize_t gsvRead(void *p, void *buf, size_t len) {
         for (size_t i = 0; i < n; i++) out[i] = readReg(st->chip, uint16_t(st->reg + i));
     }
     g_model->stats.read_bytes += n;
-    if (g_model->log_reads)
+    if (g_model->log_reads && sim_log_enabled())
         sim_log(("chip" + std::to_string(st->chip)).c_str(), "rd %02X:%02X%s", st->reg >> 8,
                 st->reg & 0xFF, hexRun(out, n).c_str());
     return ssize_t(n);
@@ -508,6 +520,14 @@ void gsv_model_drive(int chip, uint16_t reg, uint8_t mask, uint8_t value) {
     Chip &ch = g_chips[chip];
     ch.ro_mask[reg] |= mask;
     ch.ro_val[reg] = uint8_t((ch.ro_val[reg] & ~mask) | (value & mask));
+}
+
+void gsv_model_driven(int chip, uint16_t reg, uint8_t *mask, uint8_t *value) {
+    *mask = *value = 0;
+    if (!validChip(chip)) return;
+    std::lock_guard<std::recursive_mutex> g(modelLock());
+    *mask = g_chips[chip].ro_mask[reg];
+    *value = uint8_t(g_chips[chip].ro_val[reg] & *mask);
 }
 
 void gsv_model_release(int chip, uint16_t reg, uint8_t mask) {

@@ -26,6 +26,8 @@ void gsv_model_poke(int chip, uint16_t reg, uint8_t value);
 /* Bits in mask read as value until released; mixcore's writes leave them. */
 void gsv_model_drive(int chip, uint16_t reg, uint8_t mask, uint8_t value);
 void gsv_model_release(int chip, uint16_t reg, uint8_t mask);
+/* The bits driven now and the values they read as. */
+void gsv_model_driven(int chip, uint16_t reg, uint8_t *mask, uint8_t *value);
 /* Event registers: events in b0/b4, live status in b1/b5 (both driven),
  * clears in b2/b6 (read 0). Raises the given event bits (0x01, 0x10). */
 void gsv_model_raise(int chip, uint16_t reg, uint8_t event_bits);

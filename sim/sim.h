@@ -42,6 +42,14 @@ const char *sim_root();
 bool sim_map_path(const char *path, char *out, size_t outlen);
 std::string sim_host_path(const char *path);
 
+/* Changes mixcore made so far to files under the counted prefix (a board
+ * path, "/" until set): opens for writing, creations, removals and renames
+ * through the seam, and the board shell's writes on its behalf (not the
+ * board's own helpers below). A harness that puts files back after each
+ * input does so only when this has moved. */
+uint64_t sim_file_changes();
+void sim_count_file_changes(const char *prefix);
+
 /* Reads or writes a whole file under the root (board path). */
 bool sim_file_read(const char *path, std::string *out);
 bool sim_file_write(const char *path, const std::string &data);
@@ -142,6 +150,16 @@ uint64_t sim_log_seq(); /* the sequence number the next entry gets */
 uint64_t sim_log_take_seq();
 /* Entries with seq >= since whose model matches (null: all). */
 std::vector<SimLogEntry> sim_log_since(uint64_t since, const char *model = nullptr);
+
+/* Drops the merged log. A long run on one board (a fuzzer's) would
+ * otherwise keep a million lines it never reads. */
+void sim_forget_history();
+/* Off: sim_log formats and keeps nothing (it still hands out sequence
+ * numbers), nor does the shell keep its history. A fuzzer's board reads no
+ * log, and formatting a line per chip request costs more than the request.
+ * On at the start. */
+void sim_log_set_enabled(bool on);
+bool sim_log_enabled();
 
 /* `fail <target> <fault> [n|on|off]`: sim_fault_hit() consumes one armed
  * operation and answers whether this one fails. A model names its target

@@ -7,11 +7,18 @@
  * the descriptor is a real one (a duplicate of /dev/null) reserved for the
  * model, so it can never collide with a real file's descriptor. Everything
  * else is a real file under the root.
+ *
+ * The board's own reads and writes of files under the root (the shell's
+ * echo, cat and cp, the world's file commands, the fresh board's files)
+ * take regular files only, never through a link in the last component and
+ * never waiting on a FIFO, so nothing planted in the root reaches outside
+ * it or stalls the board.
  */
 #include "board/board.h"
 #include "sim/sim.h"
 #include "sim/sim_internal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +58,12 @@ struct OpenDevice {
 };
 std::mutex g_fd_lock;
 std::map<int, OpenDevice> g_open;
+std::atomic<uint64_t> g_file_changes{0};
+std::string g_change_prefix = "/"; /* under g_fd_lock */
+
+bool writes(int flags) {
+    return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+}
 
 /* Board paths of the files a fresh device has, with their contents. */
 struct LaidOutFile {
@@ -102,11 +115,14 @@ bool lay_out_root(std::string *err) {
     }
     for (const LaidOutFile &f : kFreshBoard) {
         std::string host = g_root + f.path;
-        if (access(host.c_str(), F_OK) == 0) continue; /* a kept board keeps its state */
+        struct stat st;
+        if (lstat(host.c_str(), &st) == 0) continue; /* a kept board keeps its state */
         if (!sim_make_dirs(host.substr(0, host.rfind('/')), err)) return false;
-        FILE *fp = fopen(host.c_str(), "w");
-        bool ok = fp && fputs(f.content, fp) >= 0;
-        if (fp && fclose(fp) != 0) ok = false;
+        /* Never through a link planted at the name. */
+        int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        size_t len = strlen(f.content);
+        bool ok = fd >= 0 && write(fd, f.content, len) == ssize_t(len);
+        if (fd >= 0 && close(fd) != 0) ok = false;
         if (!ok) {
             *err = "cannot write " + host + ": " + strerror(errno);
             return false;
@@ -123,25 +139,25 @@ const SimDevice *find_device(const char *path) {
     return nullptr;
 }
 
-/* Board path in normal form ("/a/b"), or false when ".." climbs out. */
+/* Board path in normal form ("/a/b"), or false when ".." climbs out. Built
+ * in place: every file call of mixcore passes through here. */
 bool normalise(const char *path, std::string *out) {
-    std::vector<std::string> parts;
+    out->clear();
     const char *p = path;
     while (*p) {
         while (*p == '/') p++;
         const char *s = p;
         while (*p && *p != '/') p++;
-        std::string part(s, p - s);
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (parts.empty()) return false;
-            parts.pop_back();
+        size_t n = size_t(p - s);
+        if (n == 0 || (n == 1 && s[0] == '.')) continue;
+        if (n == 2 && s[0] == '.' && s[1] == '.') {
+            if (out->empty()) return false;
+            out->erase(out->rfind('/'));
             continue;
         }
-        parts.push_back(part);
+        out->push_back('/');
+        out->append(s, n);
     }
-    out->clear();
-    for (auto &s : parts) *out += "/" + s;
     if (out->empty()) *out = "/";
     return true;
 }
@@ -180,6 +196,7 @@ std::string sim_absolute_root(const char *root) {
 
 bool sim_set_root_and_lay_out(const char *root, bool wipe, std::string *err) {
     g_root = sim_absolute_root(root);
+    sim_count_file_changes("/");
     if (wipe) nftw(g_root.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     std::string why;
     bool ok = lay_out_root(&why);
@@ -206,26 +223,57 @@ std::string sim_host_path(const char *path) {
     return sim_map_path(path, buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+uint64_t sim_file_changes() {
+    return g_file_changes.load(std::memory_order_relaxed);
+}
+
+void sim_count_file_changes(const char *prefix) {
+    std::lock_guard<std::mutex> g(g_fd_lock);
+    g_change_prefix = prefix;
+}
+
+void sim_note_file_change(const char *path) {
+    if (!path) return;
+    {
+        std::lock_guard<std::mutex> g(g_fd_lock);
+        if (strncmp(path, g_change_prefix.c_str(), g_change_prefix.size()) != 0) return;
+    }
+    g_file_changes.fetch_add(1, std::memory_order_relaxed);
+}
+
+int sim_open_regular(const char *host, int flags, mode_t mode, off_t *size) {
+    int fd = open(host, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (size) *size = st.st_size;
+    return fd;
+}
+
 bool sim_file_read(const char *path, std::string *out) {
     std::string host = sim_host_path(path);
-    FILE *f = host.empty() ? nullptr : fopen(host.c_str(), "rb");
-    if (!f) return false;
+    int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDONLY);
+    if (fd < 0) return false;
     out->clear();
     char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    fclose(f);
-    return true;
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) out->append(buf, size_t(n));
+    close(fd);
+    return n == 0;
 }
 
 bool sim_file_write(const char *path, const std::string &data) {
     std::string host = sim_host_path(path);
     if (host.empty()) return false;
     make_dirs(host.substr(0, host.rfind('/')));
-    FILE *f = fopen(host.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
-    return fclose(f) == 0 && ok;
+    int fd = sim_open_regular(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool ok = write(fd, data.data(), data.size()) == ssize_t(data.size());
+    return close(fd) == 0 && ok;
 }
 
 void sim_register_device(const SimDevice *dev) {
@@ -270,6 +318,7 @@ int board_open(const char *path, int flags, mode_t mode) {
         return -1;
     }
     std::string host = g_root + norm;
+    if (writes(flags)) sim_note_file_change(path);
     return open(host.c_str(), flags, mode);
 }
 
@@ -421,14 +470,28 @@ static std::string host_or_empty(const char *path) {
 }
 
 FILE *board_fopen(const char *path, const char *mode) {
+    if (strpbrk(mode, "wa+")) sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? nullptr : fopen(h.c_str(), mode);
+}
+/* A model's descriptor stands for no file: fclose would drop it behind the
+ * registry's back. */
+FILE *board_fdopen(int fd, const char *mode) {
+    {
+        std::lock_guard<std::mutex> g(g_fd_lock);
+        if (lookup(fd)) {
+            errno = EINVAL;
+            return nullptr;
+        }
+    }
+    return fdopen(fd, mode);
 }
 int board_fclose(FILE *f) {
     return fclose(f);
 }
 
 int board_mkdir(const char *path, mode_t mode) {
+    sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : mkdir(h.c_str(), mode);
 }
@@ -451,16 +514,26 @@ int board_access(const char *path, int mode) {
 }
 
 int board_remove(const char *path) {
+    sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : remove(h.c_str());
 }
 
+int board_unlink(const char *path) {
+    sim_note_file_change(path);
+    std::string h = host_or_empty(path);
+    return h.empty() ? -1 : unlink(h.c_str());
+}
+
 int board_rename(const char *from, const char *to) {
+    sim_note_file_change(from);
+    sim_note_file_change(to);
     std::string a = host_or_empty(from), b = host_or_empty(to);
     return a.empty() || b.empty() ? -1 : rename(a.c_str(), b.c_str());
 }
 
 int board_mkfifo(const char *path, mode_t mode) {
+    sim_note_file_change(path);
     std::string h = host_or_empty(path);
     return h.empty() ? -1 : mkfifo(h.c_str(), mode);
 }

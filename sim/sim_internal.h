@@ -5,6 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
+
+/* open(2) of a host path that takes a regular file only: no link in the
+ * last component, no wait on a FIFO. -1 otherwise. *size (when given) gets
+ * the file's size. */
+int sim_open_regular(const char *host, int flags, mode_t mode = 0, off_t *size = nullptr);
+/* Counts a change of mixcore's to the file at a board path, when it lies
+ * under the counted prefix (sim_file_changes). */
+void sim_note_file_change(const char *path);
 
 /* The root: made absolute; wiped first for a unit test's fresh board. A
  * failure to lay it out comes back in *err (with the path and the reason). */

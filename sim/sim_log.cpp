@@ -49,7 +49,22 @@ void sim_log_reset() {
     g_dropped = 0;
 }
 
+void sim_forget_history() {
+    sim_log_reset();
+}
+
+static std::atomic<bool> g_log_enabled{true};
+
+void sim_log_set_enabled(bool on) {
+    g_log_enabled.store(on, std::memory_order_relaxed);
+}
+
+bool sim_log_enabled() {
+    return g_log_enabled.load(std::memory_order_relaxed);
+}
+
 uint64_t sim_log(const char *model, const char *fmt, ...) {
+    if (!sim_log_enabled()) return g_next_seq.fetch_add(1);
     char buf[1024];
     va_list ap;
     va_start(ap, fmt);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -70,9 +71,12 @@ int run_echo(const char *command, std::string *) {
     std::string path = trim(std::string(gt + 1));
     std::string host = sim_host_path(path.c_str());
     if (host.empty()) return 1;
+    sim_note_file_change(path.c_str());
     std::lock_guard<std::mutex> g(g_attr_lock);
     auto it = g_attr_fds.find(host);
-    int fd = it != g_attr_fds.end() ? it->second : open(host.c_str(), O_WRONLY | O_CLOEXEC);
+    /* A regular file only: never through a link planted there, never
+     * waiting on a FIFO. */
+    int fd = it != g_attr_fds.end() ? it->second : sim_open_regular(host.c_str(), O_WRONLY);
     if (fd < 0) return 1; /* as on the device: the attribute does not exist */
     if (it == g_attr_fds.end()) g_attr_fds[host] = fd;
     /* A sysfs write replaces the whole value ("2" over "255" reads "2").
@@ -101,6 +105,7 @@ int run_cp(const char *command, std::string *) {
     std::string from = trim(args.substr(0, sp)), to = trim(args.substr(sp + 1));
     std::string data;
     if (!sim_file_read(from.c_str(), &data)) return 1;
+    sim_note_file_change(to.c_str());
     return sim_file_write(to.c_str(), data) ? 0 : 1;
 }
 
@@ -127,7 +132,7 @@ int sim_shell_run(const char *command, std::string *out) {
         }
     }
     int status = best ? best->fn(command, out) : 127;
-    {
+    if (sim_log_enabled()) {
         std::lock_guard<std::mutex> g(g_lock);
         if (g_history.size() >= kHistoryCap) {
             g_history.pop_front();

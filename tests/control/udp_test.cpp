@@ -20,6 +20,16 @@ TEST_F(UdpTest, ADatagramReachesItsSendersChannelAndIsAnsweredThere) {
     EXPECT_EQ(from, 1000);
 }
 
+TEST_F(UdpTest, AnEmptyDatagramIsTakenAndDroppedWithoutAChannel) {
+    UdpPeer peer;
+    ASSERT_TRUE(peer.Send(""));
+    ASSERT_TRUE(peer.Send("<T0000680100000069>"));
+    EXPECT_EQ(udp_receive_one(udp_server_open()), 0);
+    EXPECT_EQ(Control_GetChannelInfo(0).handle, 0u) << "no channel for nothing";
+    EXPECT_EQ(udp_receive_one(udp_server_open()), 19) << "the next datagram is right behind it";
+    EXPECT_EQ(Control_GetChannelInfo(0).handle, peer.handle());
+}
+
 TEST_F(UdpTest, ADatagramOfFiveThousandBytesIsTakenAsItsFirst4047) {
     UdpPeer peer;
     ASSERT_TRUE(peer.Send(std::string(5000, 'x')));

@@ -12,6 +12,8 @@
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 class FanTest : public SimTest {
@@ -101,6 +103,12 @@ TEST_F(FanTest, UnreadableTemperatureKeepsTheLastReading) {
     EXPECT_EQ(Fan_ReadTemperature(0), good);
     ASSERT_EQ(remove(zone.c_str()), 0);
     EXPECT_EQ(Fan_ReadTemperature(0), good);
+    {
+        /* A FIFO in the zone's place is not waited on. */
+        HangGuard guard(20);
+        ASSERT_EQ(mkfifo(zone.c_str(), 0600), 0);
+        EXPECT_EQ(Fan_ReadTemperature(0), good);
+    }
     std::string out = Output();
     int lines = 0;
     for (size_t p = out.find("read temperature fail"); p != std::string::npos;

@@ -129,16 +129,17 @@ TEST_F(FileTest, ReadDataReadsAtMostMaxBytes) {
 
 TEST_F(FileTest, ReadDataReturnsTheBytesActuallyRead) {
     /* A sysfs attribute claims 4096 bytes and yields a few: the result must
-     * say how many arrived, not how many were asked for. */
+     * say how many arrived, not how many were asked for. Its directory is
+     * linked in: a link in a leading component is followed. */
     const char *attr = "/sys/devices/system/cpu/online";
     struct stat st;
     if (stat(attr, &st) != 0 || st.st_size <= 16) GTEST_SKIP() << "no sysfs attribute to read";
-    ASSERT_EQ(symlink(attr, Host("/usr/sddata/short.sav").c_str()), 0);
+    ASSERT_EQ(symlink("/sys/devices/system/cpu", Host("/usr/sddata/cpu").c_str()), 0);
     uint8_t buf[4096];
-    uint32_t got = File_ReadData("short.sav", buf, sizeof buf);
+    uint32_t got = File_ReadData("cpu/online", buf, sizeof buf);
     EXPECT_GT(got, 0u);
     EXPECT_LT(got, 64u);
-    std::string expect = "read file short.sav size error: fileSize=" + std::to_string(st.st_size) +
+    std::string expect = "read file cpu/online size error: fileSize=" + std::to_string(st.st_size) +
                          ", readSize=" + std::to_string(got) + "\r\n";
     EXPECT_NE(Output().find(expect), std::string::npos) << Output();
 }
@@ -171,6 +172,81 @@ TEST_F(FileTest, FailedWriteDataKeepsWhatWasThere) {
     EXPECT_NE(Output().find("wirte file busy.sav fail\r\n"), std::string::npos);
     EXPECT_EQ(ReadBoardFile("/usr/sddata/busy.sav/inside"), "kept");
     EXPECT_FALSE(Exists("/usr/sddata/busy.sav.tmp"));
+}
+
+TEST_F(FileTest, NothingButARegularFileIsOpenedAndNothingWaits) {
+    /* What may sit at a data file's name instead of a file. A write through
+     * the name must never reach outside.txt, and no open may wait. */
+    enum Kind { DANGLING_LINK, LINK_OUT, FIFO, DIRECTORY };
+    const struct {
+        Kind kind;
+        const char *what;
+        bool replaced; /* a whole-file write puts a regular file in its place */
+    } cases[] = {
+        {DANGLING_LINK, "dangling link", true},
+        {LINK_OUT, "link to a file outside", true},
+        {FIFO, "FIFO", true},
+        {DIRECTORY, "directory", false},
+    };
+    HangGuard guard(20);
+    const std::string name = Host("/usr/sddata/x.sav");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system(("rm -rf '" + name + "' '" + Host("/outside.txt") + "'").c_str()), 0);
+        switch (c.kind) {
+        case DANGLING_LINK:
+            ASSERT_EQ(symlink(Host("/outside.txt").c_str(), name.c_str()), 0);
+            break;
+        case LINK_OUT:
+            ASSERT_TRUE(sim_file_write("/outside.txt", "kept"));
+            ASSERT_EQ(symlink(Host("/outside.txt").c_str(), name.c_str()), 0);
+            break;
+        case FIFO: ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); break;
+        case DIRECTORY: ASSERT_EQ(mkdir(name.c_str(), 0755), 0); break;
+        }
+        size_t mark = Output().size();
+        uint8_t buf[64];
+        EXPECT_EQ(File_ReadData("x.sav", buf, sizeof buf), 0u);
+        EXPECT_NE(Output().find("not a regular file: /usr/sddata/x.sav\r\n", mark),
+                  std::string::npos)
+            << "counts as missing, with a message";
+        for (uint8_t mode : {0x01, 0x12, 0x30, 0x0A, 0x02}) {
+            FileHandle h{};
+            EXPECT_EQ(File_Open(&h, name.c_str(), mode), FILE_NO_FILE) << int(mode);
+            EXPECT_EQ(h.stream, nullptr);
+        }
+        EXPECT_EQ(File_WriteDataAt("x.sav", "zz", 0, 2), 0);
+        EXPECT_EQ(File_WriteData("x.sav", "new", 3), c.replaced ? 1 : 0);
+        struct stat st;
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        if (c.replaced) {
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(ReadBoardFile("/usr/sddata/x.sav"), "new");
+        } else {
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+        }
+        EXPECT_EQ(ReadBoardFile("/outside.txt"), c.kind == LINK_OUT ? "kept" : "");
+        EXPECT_EQ(Exists("/outside.txt"), c.kind == LINK_OUT);
+    }
+}
+
+TEST_F(FileTest, APlantedTemporaryLinkLeavesItsTargetUntouched) {
+    const char *targets[] = {"/outside.txt", "/missing.txt"};
+    ASSERT_TRUE(sim_file_write("/outside.txt", "kept"));
+    for (const char *target : targets) {
+        SCOPED_TRACE(target);
+        unlink(Host("/usr/sddata/w.sav.tmp").c_str());
+        ASSERT_EQ(symlink(Host(target).c_str(), Host("/usr/sddata/w.sav.tmp").c_str()), 0);
+        std::string data(3016, 'n');
+        EXPECT_EQ(File_WriteData("w.sav", data.data(), uint32_t(data.size())), 1);
+        EXPECT_EQ(ReadBoardFile("/usr/sddata/w.sav"), data);
+        struct stat st;
+        ASSERT_EQ(lstat(Host("/usr/sddata/w.sav").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the record, not the link, took the name";
+        EXPECT_FALSE(Exists("/usr/sddata/w.sav.tmp"));
+    }
+    EXPECT_EQ(ReadBoardFile("/outside.txt"), "kept");
+    EXPECT_FALSE(Exists("/missing.txt")) << "nothing was created through the link";
 }
 
 TEST_F(FileTest, WriteDataAtUpdatesInPlaceAndNeverCreates) {

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/user_defaults.h"
+#include "core/view_files.h"
 #include "sim/sim.h"
 #include "tests/support/sim_fixture.h"
 #include "video/factory_reset.h"
@@ -146,6 +147,140 @@ TEST_F(SettingsTest, DamagedUserSettingGetsDefaultsOverTheFileBytes) {
         EXPECT_EQ(us->outColor[1], kept * 0x01010101u);
         EXPECT_EQ(us->spare1017[0], kept);
         EXPECT_EQ(raw[806], c.size > 806 ? 0xA5 : 0) << "program window 5";
+    }
+}
+
+namespace {
+
+/* A record file, how start-up loads it and what a damaged one turns into:
+ * one byte whose stored value is not what the load falls back to. */
+struct RecordFile {
+    const char *name;
+    uint32_t size;
+    void (*load)();
+    const void *(*record)();
+    bool rewritten; /* written back when damaged */
+    const char *reset_line;
+    size_t field;
+    uint8_t stored, fallback;
+};
+
+const RecordFile kRecordFiles[] = {
+    {"save0.sav", 3016, [] { LoadUserSetting(0); }, [] { return (const void *)GetUserSetting(); },
+     true, "reset user save\r\n", 2492 /* fanFixedPercent */, 77, 40},
+    {"UserPref.sav", 112, LoadUserPref, [] { return (const void *)GetUserPref(); }, true,
+     "reset userPref\r\n", 51 /* fanLevel */, 3, 1},
+    {"DevInfo.sav", 220, LoadDevInfo, [] { return (const void *)GetDevInfo(); }, false,
+     "reset Device info\r\n", 8, 5, 0},
+    {"KeyLedSetting.sav", 344, LoadKeyLedSetting, [] { return (const void *)GetKeyLedSetting(); },
+     true, "reset key led setting save\r\n",
+     340 /* the tail marker's low byte, set again by the reset */, 0x56, 0x56},
+    {"view5.sav", 816, [] { LoadViewSetting(5); }, [] { return (const void *)GetViewBuffer(); },
+     false, "try again _LoadViewSetting_help(5)\r\n", 0 /* the fallback's is the working view's */,
+     0x77, 0},
+};
+
+std::string BoardPath(const RecordFile &r) {
+    return std::string("/usr/sddata/") + r.name;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, EveryRecordFileCutShortLoadsAsDamaged) {
+    LoadAllSettings();
+    *GetViewBuffer() = *GetViewSetting();
+    ASSERT_EQ(SaveViewSetting(5), 1);
+    ResetDevInfo();
+    ASSERT_TRUE(sim_file_write("/usr/sddata/DevInfo.sav",
+                               std::string(reinterpret_cast<const char *>(GetDevInfo()), 220)));
+    for (const RecordFile &r : kRecordFiles) {
+        SCOPED_TRACE(r.name);
+        std::string image = ReadBoardFile(BoardPath(r).c_str());
+        ASSERT_EQ(image.size(), r.size);
+        image[r.field] = char(r.stored);
+        for (uint32_t len = 0; len <= r.size; len++) {
+            SCOPED_TRACE(testing::Message() << len << " bytes");
+            std::string cut = image.substr(0, len);
+            ASSERT_TRUE(sim_file_write(BoardPath(r).c_str(), cut));
+            Settings_ResetState(); /* a fresh start */
+            size_t mark = Output().size();
+            r.load();
+            bool whole = len == r.size;
+            EXPECT_EQ(Output().find(r.reset_line, mark) == std::string::npos, whole);
+            const uint8_t *rec = static_cast<const uint8_t *>(r.record());
+            ASSERT_EQ(rec[r.field], whole ? r.stored : r.fallback);
+            std::string stored = ReadBoardFile(BoardPath(r).c_str());
+            if (whole || !r.rewritten) {
+                ASSERT_EQ(stored, whole ? image : cut) << "not written";
+            } else {
+                ASSERT_EQ(stored.size(), r.size) << "rewritten";
+                ASSERT_EQ(memcmp(stored.data(), rec, r.size), 0);
+            }
+        }
+    }
+}
+
+TEST_F(SettingsTest, AFifoADirectoryOrADanglingLinkInARecordsPlaceStartsOnDefaults) {
+    enum Kind { FIFO, DIRECTORY, DANGLING_LINK };
+    const Kind kinds[] = {FIFO, DIRECTORY, DANGLING_LINK};
+    HangGuard guard(60);
+    for (const RecordFile &r : kRecordFiles) {
+        for (Kind kind : kinds) {
+            SCOPED_TRACE(testing::Message() << r.name << " kind " << kind);
+            ASSERT_EQ(system(("rm -rf '" + sim_host_path("/usr/sddata") + "'/*").c_str()), 0);
+            std::string host = sim_host_path(BoardPath(r).c_str());
+            std::string target = sim_host_path("/elsewhere.sav");
+            switch (kind) {
+            case FIFO: ASSERT_EQ(mkfifo(host.c_str(), 0600), 0); break;
+            case DIRECTORY: ASSERT_EQ(mkdir(host.c_str(), 0755), 0); break;
+            case DANGLING_LINK: ASSERT_EQ(symlink(target.c_str(), host.c_str()), 0); break;
+            }
+            Settings_ResetState();
+            size_t mark = Output().size();
+            LoadAllSettings();
+            if (strncmp(r.name, "view", 4) == 0) r.load(); /* views are read when recalled */
+            std::string out = Output().substr(mark);
+            EXPECT_TRUE(Has(out, "not a regular file: " + BoardPath(r) + "\r\n")) << out;
+            EXPECT_TRUE(Has(out, r.reset_line)) << out;
+            EXPECT_EQ(static_cast<const uint8_t *>(r.record())[r.field], r.fallback);
+            EXPECT_EQ(GetUserSetting()->headMarker, 0x202410ddu);
+            EXPECT_EQ(GetUserPref()->identifier, 0x06247638u);
+            struct stat st;
+            ASSERT_EQ(lstat(host.c_str(), &st), 0);
+            if (r.rewritten && kind != DIRECTORY) {
+                EXPECT_TRUE(S_ISREG(st.st_mode)) << "rewritten in its place";
+                EXPECT_EQ(ReadBoardFile(BoardPath(r).c_str()).size(), r.size);
+            } else {
+                EXPECT_FALSE(S_ISREG(st.st_mode)) << "left as it was";
+            }
+            EXPECT_FALSE(Exists("/elsewhere.sav")) << "nothing written through the link";
+        }
+    }
+}
+
+TEST_F(SettingsTest, APlantedTemporaryLinkLeavesItsTargetUntouched) {
+    LoadAllSettings();
+    const struct {
+        const char *name;
+        int (*save)();
+    } saves[] = {
+        {"save0.sav", [] { return SaveUserSetting(0); }},
+        {"UserPref.sav", SaveUserPref},
+        {"KeyLedSetting.sav", SaveKeyLedSetting},
+        {"view5.sav", [] { return SaveViewSetting(5); }},
+    };
+    ASSERT_TRUE(sim_file_write("/elsewhere.sav", "kept"));
+    for (const auto &c : saves) {
+        SCOPED_TRACE(c.name);
+        std::string tmp = sim_host_path(("/usr/sddata/" + std::string(c.name) + ".tmp").c_str());
+        ASSERT_EQ(symlink(sim_host_path("/elsewhere.sav").c_str(), tmp.c_str()), 0);
+        EXPECT_EQ(c.save(), 1);
+        EXPECT_EQ(ReadBoardFile("/elsewhere.sav"), "kept");
+        struct stat st;
+        ASSERT_EQ(lstat(sim_host_path(("/usr/sddata/" + std::string(c.name)).c_str()).c_str(), &st),
+                  0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the record took its name, not the link";
+        EXPECT_NE(lstat(tmp.c_str(), &st), 0);
     }
 }
 

@@ -12,6 +12,9 @@
 #include "tests/support/take_log.h"
 #include "video/factory_reset.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class SysTest : public SimTest {
   protected:
     void TearDown() override {
@@ -46,19 +49,40 @@ TEST_F(SysTest, BoardVersionsComeFromGpio) {
 }
 
 TEST_F(SysTest, UnreadableGpioKeepsTheDefaults) {
-    ASSERT_EQ(
-        system(("rm -rf " + root_ + "/sys/class/gpio/gpio40 " + root_ + "/sys/class/gpio/gpio39")
-                   .c_str()),
-        0);
-    SetMainBoardVersion(1);
-    SetAudioBoardVersion(0);
-    checkBoardVersion();
-    checkAudioBoardVersion();
-    EXPECT_EQ(GetMainBoardVersion(), 1u);
-    EXPECT_EQ(GetAudioBoardVersion(), 0u);
-    std::string out = Output();
-    EXPECT_NE(out.find("checkBoardVersion fail"), std::string::npos);
-    EXPECT_NE(out.find("checkAudioBoardVersion fail"), std::string::npos);
+    /* What may stand in a version line's place; none of it may stall
+     * start-up, and a link is not followed to whatever it names. */
+    enum Kind { MISSING, FIFO, DIRECTORY, LINK };
+    HangGuard guard(20);
+    for (Kind kind : {MISSING, FIFO, DIRECTORY, LINK}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        ASSERT_EQ(system(("rm -rf " + root_ + "/sys/class/gpio/gpio40 " + root_ +
+                          "/sys/class/gpio/gpio39")
+                             .c_str()),
+                  0);
+        ASSERT_TRUE(sim_file_write("/elsewhere", "0\n"));
+        for (const char *line : {"/sys/class/gpio/gpio40/value", "/sys/class/gpio/gpio39/value"}) {
+            std::string host = sim_host_path(line);
+            ASSERT_EQ(mkdir(host.substr(0, host.rfind('/')).c_str(), 0755), 0);
+            switch (kind) {
+            case MISSING: break;
+            case FIFO: ASSERT_EQ(mkfifo(host.c_str(), 0600), 0); break;
+            case DIRECTORY: ASSERT_EQ(mkdir(host.c_str(), 0755), 0); break;
+            case LINK:
+                ASSERT_EQ(symlink(sim_host_path("/elsewhere").c_str(), host.c_str()), 0);
+                break;
+            }
+        }
+        SetMainBoardVersion(1);
+        SetAudioBoardVersion(7);
+        size_t mark = Output().size();
+        checkBoardVersion();
+        checkAudioBoardVersion();
+        EXPECT_EQ(GetMainBoardVersion(), 1u);
+        EXPECT_EQ(GetAudioBoardVersion(), 7u);
+        std::string out = Output().substr(mark);
+        EXPECT_NE(out.find("checkBoardVersion fail"), std::string::npos) << out;
+        EXPECT_NE(out.find("checkAudioBoardVersion fail"), std::string::npos) << out;
+    }
 }
 
 TEST_F(SysTest, PowerOnOffRules) {

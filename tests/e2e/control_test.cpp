@@ -195,6 +195,53 @@ TEST(ControlE2EStart, APortTakenByAnotherProgramEndsStartUpWithStatus2) {
     EXPECT_NE(sim.Log().find("bind: Address already in use"), std::string::npos) << sim.Log();
 }
 
+/* Empty datagrams carry nothing, and sent as fast as the test can send
+ * them they must cost the other peers nothing either: a well-behaved peer
+ * asking one question at a time throughout is answered every time. Like any
+ * UDP peer it asks again when an answer is late: the kernel drops whatever
+ * arrives while the socket's queue is full, and a busy machine can stall
+ * the receive thread long enough for that. Pausing after each empty
+ * datagram kept the queue full, so nearly every question was dropped. */
+TEST_F(ControlE2E, AFloodOfEmptyDatagramsLeavesAWellBehavedPeerAnswered) {
+    constexpr int kFlooders = 2, kFloodMs = 2000;
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kFlooders; t++) {
+        threads.emplace_back([&] {
+            UdpPeer p;
+            long n = 0;
+            while (!stop.load(std::memory_order_relaxed)) n += p.Send("") ? 1 : 0;
+            sent += n;
+        });
+    }
+    constexpr int kTries = 4, kWaitMs = 250;
+    UdpPeer good;
+    int asked = 0, missed = 0, repeats = 0;
+    Clock::time_point t0 = Clock::now();
+    while (MsBetween(t0, Clock::now()) < kFloodMs) {
+        uint8_t seq = uint8_t(++asked);
+        std::string want = BoardVersionAnswer(9, seq), got;
+        for (int t = 0; t < kTries && got != want; t++) {
+            repeats += t > 0;
+            ASSERT_TRUE(good.Send(BoardVersionRequest(9, seq)));
+            Clock::time_point sent_at = Clock::now();
+            while (got != want && MsBetween(sent_at, Clock::now()) < kWaitMs)
+                got = good.Recv(kWaitMs);
+        }
+        if (got != want) missed++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    double secs = MsBetween(t0, Clock::now()) / 1000.0;
+    stop = true;
+    for (std::thread &t : threads) t.join();
+    EXPECT_EQ(missed, 0) << "of " << asked;
+    EXPECT_TRUE(sim_.Running());
+    printf("empty-datagram flood: %.0f k/s for %.1f s; %d questions, %d asked again, %d "
+           "unanswered\n",
+           double(sent.load()) / secs / 1000.0, secs, asked, repeats, missed);
+}
+
 /* Fifty peers flood mixcore with garbage and with valid frames at a bounded
  * rate while one peer asks one question at a time: every one of its
  * questions is answered, and mixcore neither fails nor grows. */

@@ -110,6 +110,11 @@ bool SimProcess::Start(const SimOptions &options) {
     for (const auto &f : options.files) {
         if (!writeFile(root_ + f.first, f.second)) return fail("cannot write " + f.first);
     }
+    for (const std::string &f : options.fifos) {
+        std::string host = root_ + f;
+        if (!makeDirs(host.substr(0, host.rfind('/'))) || mkfifo(host.c_str(), 0600) != 0)
+            return fail("cannot make the FIFO " + f);
+    }
 
     if (options.own_serial && !SerialReturn()) return false;
 

@@ -30,6 +30,8 @@ struct SimOptions {
     int ready_timeout_ms = 20000;
     /* Board files to lay out before the start: board path, content. */
     std::vector<std::pair<std::string, std::string>> files;
+    /* Board paths to make FIFOs before the start. */
+    std::vector<std::string> fifos;
     /* Extra environment, "NAME=value". */
     std::vector<std::string> env;
     /* mixcore-sim's arguments. */

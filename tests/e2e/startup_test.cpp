@@ -45,3 +45,28 @@ TEST_F(StartupVersionZeroE2E, GpioZeroSelectsTheOtherBoard) {
     UdpPeer peer;
     EXPECT_TRUE(AnswersBoardVersion(peer, 1, 0));
 }
+
+/* A FIFO in the place of every file start-up reads: none is waited on, the
+ * records start on their defaults and the device answers. */
+class StartupFifosE2E : public E2ETest {
+  protected:
+    StartupFifosE2E() {
+        options_.fifos = {"/usr/sddata/save0.sav",
+                          "/usr/sddata/UserPref.sav",
+                          "/usr/sddata/DevInfo.sav",
+                          "/usr/sddata/KeyLedSetting.sav",
+                          "/sys/class/gpio/gpio40/value",
+                          "/sys/class/gpio/gpio39/value",
+                          "/sys/class/thermal/thermal_zone0/temp"};
+    }
+};
+
+TEST_F(StartupFifosE2E, StartsOnDefaultsAndAnswers) {
+    std::string log = sim_.Log();
+    for (const char *line :
+         {"reset userPref", "reset Device info", "reset user save", "reset key led setting save",
+          "checkBoardVersion fail", "not a regular file: /usr/sddata/save0.sav"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << LogTail();
+    UdpPeer peer;
+    EXPECT_TRUE(AnswersBoardVersion(peer, 1, 1)) << "main-board version 1 by default";
+}

@@ -44,6 +44,7 @@
 #include "video/tbar.h"
 #include "video/views.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -108,6 +109,15 @@ void ResetMixcoreState() {
     UART_ResetState();
     /* Port 0's blocks reach their consumers as on a started device. */
     SerialRx_Install();
+}
+
+HangGuard::HangGuard(unsigned seconds) {
+    signal(SIGALRM, SIG_DFL);
+    alarm(seconds);
+}
+
+HangGuard::~HangGuard() {
+    alarm(0);
 }
 
 void PowerOnWithoutServiceThread() {

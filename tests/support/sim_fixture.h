@@ -23,6 +23,17 @@ class SimTest : public ::testing::Test {
     std::string accumulated_;
 };
 
+/* Ends the test binary (SIGALRM) when the scope lasts longer than
+ * `seconds`: a regression that blocks on a FIFO fails the run instead of
+ * hanging it. */
+class HangGuard {
+  public:
+    explicit HangGuard(unsigned seconds);
+    ~HangGuard();
+    HangGuard(const HangGuard &) = delete;
+    HangGuard &operator=(const HangGuard &) = delete;
+};
+
 /* Sys_PowerOn for tests on the virtual clock: the HDMI service thread that
  * power-on starts is stopped again at once, as only one thread at a time
  * may advance that clock. */
