@@ -118,6 +118,14 @@ void setClock(uint32_t c, uint8_t mode) {
     AvUapiRegUpdateBits(c, 0x01, 0x01, 0, 2, mode);
 }
 
+/* A port without its part in the block takes the clock back to idle, but
+ * only from the modes it sets itself (lo..hi), so it never undoes the
+ * other port's. */
+void idleClock(uint32_t c, uint8_t lo, uint8_t hi) {
+    uint8_t mode = AvUapiRegBits(c, 0x01, 0x01, 0, 2);
+    if (mode >= lo && mode <= hi) setClock(c, kClockIdle);
+}
+
 /* Page 0x12 register 0x78: bits 4-6 and 0-2, both written when either
  * differs. */
 void setChroma(uint32_t c, uint8_t hi, uint8_t lo) {
@@ -184,8 +192,7 @@ AvStatus AvUapiScaler(AvPort *port) {
     if (!b) return AvInvalid;
     uint32_t c = AvUapiChipOf(port);
     if (!active(port)) {
-        uint8_t mode = AvUapiRegBits(c, 0x01, 0x01, 0, 2);
-        if (mode >= 2 && mode <= 4) setClock(c, kClockIdle);
+        idleClock(c, 2, 4);
         return AvOk;
     }
     const AvPort *s = port->VideoSource;
@@ -221,8 +228,7 @@ AvStatus AvUapiColor(AvPort *port) {
     if (!b) return AvInvalid;
     uint32_t c = AvUapiChipOf(port);
     if (!active(port)) {
-        uint8_t mode = AvUapiRegBits(c, 0x01, 0x01, 0, 2);
-        if (mode <= 1) setClock(c, kClockIdle);
+        idleClock(c, 0, 1);
         return AvOk;
     }
     AvUapiRegUpdateBits(c, 0x12, 0x66, 0, 7, b->Vic);

@@ -25,14 +25,7 @@ class AudioChip : public TxChip {
         PixelClock(148.5);
         ASSERT_GT(BringUp(j), 0) << Output();
     }
-    /* One key of `sink <j> audio`. */
-    std::string Audio(int j, const std::string &key) {
-        std::string a = "\n" + World("sink " + std::to_string(j) + " audio");
-        size_t at = a.find("\n" + key + "=");
-        if (at == std::string::npos) return "";
-        at += key.size() + 2;
-        return a.substr(at, a.find('\n', at) - at);
-    }
+    std::string Audio(int j, const std::string &key) { return SinkKey(j, "audio", key); }
     static uint8_t Reg(int chip, uint8_t page, uint8_t reg) {
         return gsv_model_peek(chip, uint16_t(page << 8 | reg));
     }
