@@ -86,7 +86,11 @@ AvStatus AvUapiAudioFromLogic(AvPort *port) {
         const AvSampleRateRow *row = AvUapiSampleRateRow(p->SampleRate);
         if (row) p->NValue = row->n;
         p->PacketValid = kLogicPackets;
-        if (s->TxStatus->StableCount != 0 && streamDiffers(*s->Audio, *p)) updateSink(port, s);
+        /* A DVI output carries no audio: programming it would only be
+         * undone by the output's own audio step on every pass. */
+        const AvTxStatus *t = s->TxStatus;
+        if (t->StableCount != 0 && t->HdmiMode != 0 && streamDiffers(*s->Audio, *p))
+            updateSink(port, s);
         if (s->HwUnit == 0) AvUapiRegSetBit(c, 0x03, 0xE0, 2, 1);
     }
     return AvOk;

@@ -81,13 +81,29 @@ TEST_F(AudioChip, TheLogicStreamReachesTheSinkWithItsInfoFrameAndChannelStatus) 
     EXPECT_EQ(p->Audio->CsMode, 0) << "the source's block keeps its own";
 }
 
-TEST_F(AudioChip, AnOutputNotYetStableIsLeftAlone) {
+TEST_F(AudioChip, AnOutputNotYetStableOrSendingDviGetsNoAudio) {
     World("sink 1 plug");
     AvPort *p = FromLogic(1);
     gsv_model_trace_clear();
     AvUapiAudioFromLogic(p);
     EXPECT_EQ(Writes(6), std::vector<std::string>{"03:E0=04"}) << "only the FIFO event cleared";
     EXPECT_EQ(Tx(1)->Audio->PacketValid, 0);
+
+    /* A stable DVI output, whose audio mask the output's own step keeps
+     * empty, is not reprogrammed on every pass. */
+    PixelClock(148.5);
+    ASSERT_GT(BringUp(1), 0) << Output();
+    Tx(1)->TxStatus->HdmiMode = 0;
+    for (int pass = 0; pass < 3; pass++) {
+        Tx(1)->Audio->PacketValid = 0;
+        gsv_model_trace_clear();
+        AvUapiAudioFromLogic(p);
+        EXPECT_EQ(Writes(6), std::vector<std::string>{"03:E0=04"}) << pass;
+    }
+    EXPECT_EQ(Audio(1, "samples"), "0");
+    Tx(1)->TxStatus->HdmiMode = 1;
+    AvUapiAudioFromLogic(p);
+    EXPECT_EQ(Audio(1, "samples"), "1") << "back to HDMI, the audio follows";
 }
 
 TEST_F(AudioChip, RateCodesAndNValues) {
