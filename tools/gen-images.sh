@@ -140,6 +140,21 @@ draw Material/play_no_loop.png 64x64 icon "→"
 # LED-wall connection types.
 for n in 1 2 3 4 5 6 7 8; do draw systemSet/conType$n.png 160x100 tile "TYPE $n"; done
 
+# ---- views, cameras, outputs ----
+# Output menu tiles.
+draw output_multiview.png 110x110 icon "MV"
+draw output_program.png 110x110 icon "PGM"
+draw output_resolution.png 110x110 icon "RES"
+draw output_stream.png 110x110 icon "LIVE"
+draw output_record.png 110x110 icon "REC"
+draw output_usb2.png 110x110 icon "USB2"
+draw output_cloud.png 110x110 icon "SAVO"
+draw output_ndi.png 110x110 icon "NDI"
+# A mark on a chosen stream address, and on one not chosen.
+draw stream_check_on.png 48x48 mark
+draw stream_check_off.png 48x48 dot "#3A4246"
+# ---- end views, cameras, outputs ----
+
 # Application icons: one 128-pixel picture in a Windows icon and an Apple
 # icon file ("icns", one "ic07" PNG entry).
 icon=$(mktemp --suffix=.png)

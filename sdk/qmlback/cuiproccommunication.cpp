@@ -20,6 +20,7 @@ void CUiprocCommunication::setCurrSceneIndex(int index) {
 void CUiprocCommunication::saveScene(int index) {
     logCall("saveScene", {index});
     answer("updateSetSceneFinish", {index});
+    answer("updateSceneIndexUse", {index, true});
 }
 
 void CUiprocCommunication::getDskPara() {
@@ -53,6 +54,7 @@ void CUiprocCommunication::setDskPara(const QString &text) {
 
 void CUiprocCommunication::setCameraIndex(int camera) {
     logCall("setCameraIndex", {camera});
+    devmodel::set("cameraIndex", camera);
 }
 
 void CUiprocCommunication::initCameraTimes(const QString &address, int cameraNumber) {
@@ -69,6 +71,9 @@ void CUiprocCommunication::setCameraView(int preset, const QString &address) {
 
 void CUiprocCommunication::setCameraViewTally(const QVariantList &tally, int preset) {
     logCall("setCameraViewTally", {tally, preset});
+    QVariantMap m = devmodel::getMap("cameraViewTally");
+    m.insert(QString::number(preset), tally);
+    devmodel::set("cameraViewTally", m);
 }
 
 void CUiprocCommunication::setCameraColor(int camera, int tally, const QString &address) {
@@ -101,4 +106,70 @@ QVariantMap CUiprocCommunication::getDskParamFromModel() {
 void CUiprocCommunication::setDSKOnOff(bool on) {
     logCall("setDSKOnOff", {on});
     devmodel::set("dskOnOff", on ? 1 : 0);
+}
+
+// ---- views, cameras, outputs ----
+
+namespace {
+QString presetKey(int cameraNumber, int preset) {
+    return QStringLiteral("%1-%2").arg(cameraNumber).arg(preset);
+}
+} // namespace
+
+void CUiprocCommunication::clearCameraView(int preset, const QString &address) {
+    logCall("clearCameraView", {preset, address});
+}
+
+QVariantList CUiprocCommunication::getCameraViewTally(int preset) {
+    return logReturn("getCameraViewTally", {preset},
+                     devmodel::getMap("cameraViewTally").value(QString::number(preset)).toList());
+}
+
+void CUiprocCommunication::setCameraFocus(int camera, int action, int speed,
+                                          const QString &address) {
+    logCall("setCameraFocus", {camera, action, speed, address});
+}
+
+void CUiprocCommunication::setConnectType(int type) {
+    logCall("setConnectType", {type});
+    const int camera = devmodel::getInt("cameraIndex");
+    if (camera >= 0 && camera < 4) devmodel::setAt("ptzType", camera, type);
+}
+
+void CUiprocCommunication::setPtzPort(int port) {
+    logCall("setPtzPort", {port});
+}
+
+void CUiprocCommunication::searchCameraList() {
+    logCall("searchCameraList", {});
+    for (const QVariant &a : devmodel::getList("ptzSearchFound"))
+        answer("updateIPList", {a.toString()});
+}
+
+void CUiprocCommunication::setBroadSearchFlag(bool on) {
+    logCall("setBroadSearchFlag", {on});
+}
+
+QString CUiprocCommunication::getSceneImage(const QString &address, int cameraNumber, int preset) {
+    return logReturn(
+        "getSceneImage", {address, cameraNumber, preset},
+        devmodel::getMap("ptzPresetImages").value(presetKey(cameraNumber, preset)).toString());
+}
+
+void CUiprocCommunication::setSceneImage(const QString &address, int cameraNumber, int preset,
+                                         QObject *item) {
+    logCall("setSceneImage", {address, cameraNumber, preset,
+                              item ? QStringLiteral("item") : QStringLiteral("null")});
+    if (!item || cameraNumber < 1 || cameraNumber > 4 || preset < 0 || preset > 3) return;
+    QVariantMap m = devmodel::getMap("ptzPresetImages");
+    m.insert(presetKey(cameraNumber, preset),
+             QStringLiteral("/usr/sddata/ptz/camera%1_preset%2.jpg").arg(cameraNumber).arg(preset));
+    devmodel::set("ptzPresetImages", m);
+}
+
+void CUiprocCommunication::clearSceneImage(int cameraNumber, int preset) {
+    logCall("clearSceneImage", {cameraNumber, preset});
+    QVariantMap m = devmodel::getMap("ptzPresetImages");
+    m.remove(presetKey(cameraNumber, preset));
+    devmodel::set("ptzPresetImages", m);
 }

@@ -45,9 +45,37 @@ class CUiprocCommunication : public QmlBackLinked {
     Q_INVOKABLE QVariantMap getDskParamFromModel();
     Q_INVOKABLE void setDSKOnOff(bool on);
 
+    // ---- views, cameras, outputs ----
+    // Deletes preset `preset` of the camera.
+    Q_INVOKABLE void clearCameraView(int preset, const QString &address);
+    // The tally states stored with view preset `preset` (empty when none).
+    Q_INVOKABLE QVariantList getCameraViewTally(int preset);
+    // action 2 near, 3 far, 0 stop; with speed 0, 2 switches auto focus on
+    // and 3 off.
+    Q_INVOKABLE void setCameraFocus(int camera, int action, int speed, const QString &address);
+    // Protocol of the camera last named by setCameraIndex: 0 VISCA, 3 HTTP.
+    Q_INVOKABLE void setConnectType(int type);
+    Q_INVOKABLE void setPtzPort(int port);
+    // Looks for cameras: updateIPList for each address in "ptzSearchFound".
+    Q_INVOKABLE void searchCameraList();
+    Q_INVOKABLE void setBroadSearchFlag(bool on);
+    // The picture of preset `preset` of camera `cameraNumber` (1..4), empty
+    // when none; set from a view of the screen, cleared.
+    Q_INVOKABLE QString getSceneImage(const QString &address, int cameraNumber, int preset);
+    Q_INVOKABLE void setSceneImage(const QString &address, int cameraNumber, int preset,
+                                   QObject *item);
+    Q_INVOKABLE void clearSceneImage(int cameraNumber, int preset);
+    // ---- end views, cameras, outputs ----
+
   signals:
     void updateSetSceneFinish(int index);
     void updateSceneIndex(int index);
     void updateLoadSenceFinish(int index);
     void updateDskInfo(const QString &text);
+    // ---- views, cameras, outputs ----
+    // A camera found by the search.
+    void updateIPList(const QString &address);
+    // View `index` is (or is no longer) stored.
+    void updateSceneIndexUse(int index, bool used);
+    // ---- end views, cameras, outputs ----
 };

@@ -259,3 +259,67 @@ void CUiSystemSet_ULM_Desktop::setStreamUseConfig(const QVariantList &list) {
 void CUiSystemSet_ULM_Desktop::start_upgrade_software(const QString &file) {
     logCall("start_upgrade_software", {file});
 }
+
+// ---- views, cameras, outputs ----
+
+int CUiSystemSet_ULM_Desktop::getPTZPortByIndex(int camera) {
+    return logReturn("getPTZPortByIndex", {camera}, devmodel::at("ptzPort", camera).toInt());
+}
+
+void CUiSystemSet_ULM_Desktop::setPTZPortByIndex(int camera, int port) {
+    logCall("setPTZPortByIndex", {camera, port});
+    if (camera >= 0 && camera < 4) devmodel::setAt("ptzPort", camera, port);
+}
+
+void CUiSystemSet_ULM_Desktop::setPTZSpeedByIndex(int camera, int speed) {
+    logCall("setPTZSpeedByIndex", {camera, speed});
+    if (camera >= 0 && camera < 4) devmodel::setAt("ptzSpeed", camera, speed);
+}
+
+void CUiSystemSet_ULM_Desktop::setPTZTypeByIndex(int camera, int type) {
+    logCall("setPTZTypeByIndex", {camera, type});
+    if (camera >= 0 && camera < 4) devmodel::setAt("ptzType", camera, type);
+}
+
+void CUiSystemSet_ULM_Desktop::setPTZFocusByIndex(int camera, int mode) {
+    logCall("setPTZFocusByIndex", {camera, mode});
+    if (camera >= 0 && camera < 4) devmodel::setAt("ptzFocus", camera, mode);
+}
+
+void CUiSystemSet_ULM_Desktop::setPGMPTZProtect(int on) {
+    logCall("setPGMPTZProtect", {on});
+    devmodel::set("pgmPtzProtect", on ? 1 : 0);
+}
+
+void CUiSystemSet_ULM_Desktop::clearSceneImage(int index) {
+    logCall("clearSceneImage", {index});
+    if (index >= 0 && index < 16) devmodel::setAt("sceneImages", index, QString());
+}
+
+QVariantList CUiSystemSet_ULM_Desktop::getStreamConfig() {
+    return logReturn("getStreamConfig", {}, devmodel::getList("streamConfig"));
+}
+
+QVariantList CUiSystemSet_ULM_Desktop::getUseStreamConfig(bool checked) {
+    return logReturn("getUseStreamConfig", {checked}, devmodel::getList("streamUseConfig"));
+}
+
+void CUiSystemSet_ULM_Desktop::getUdiskInfo() {
+    logCall("getUdiskInfo", {});
+    const QVariantMap d = devmodel::getMap("udiskInfo");
+    const bool present = devmodel::get("udiskExist").toBool();
+    answer("updateUdiskInfo",
+           {present ? d.value("total").toString() : QString(), d.value("used").toString(),
+            d.value("left").toString(), d.value("time").toString(), d.value("minutes").toInt(),
+            d.value("percent").toInt()});
+}
+
+void CUiSystemSet_ULM_Desktop::setUdiskReset() {
+    logCall("setUdiskReset", {});
+    answer("updateUdiskFormatFinish");
+}
+
+void CUiSystemSet_ULM_Desktop::getNetStatus(const QString &address) {
+    logCall("getNetStatus", {address});
+    answer("sigNetStatus", {devmodel::get("cloudReachable").toBool()});
+}

@@ -88,6 +88,31 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void setStreamUseConfig(const QVariantList &list);
     Q_INVOKABLE void start_upgrade_software(const QString &file);
 
+    // ---- views, cameras, outputs ----
+    Q_INVOKABLE int getPTZPortByIndex(int camera);
+    Q_INVOKABLE void setPTZPortByIndex(int camera, int port);
+    Q_INVOKABLE void setPTZSpeedByIndex(int camera, int speed);
+    // 0 VISCA, 3 HTTP.
+    Q_INVOKABLE void setPTZTypeByIndex(int camera, int type);
+    // 1 auto focus, 0 manual.
+    Q_INVOKABLE void setPTZFocusByIndex(int camera, int mode);
+    Q_INVOKABLE void setPGMPTZProtect(int on);
+    // Deletes the stored picture of view `index` (the view is then empty).
+    Q_INVOKABLE void clearSceneImage(int index);
+    // The stream addresses of the stream configuration ("streamConfig").
+    Q_INVOKABLE QVariantList getStreamConfig();
+    // The selected stream addresses, checked against the configuration.
+    Q_INVOKABLE QVariantList getUseStreamConfig(bool checked);
+    // Answers updateUdiskInfo from "udiskInfo", with an empty total when no
+    // disk is present.
+    Q_INVOKABLE void getUdiskInfo();
+    // Formats the disk: answers updateUdiskFormatFinish.
+    Q_INVOKABLE void setUdiskReset();
+    // Whether `address` (the cloud service) answers: sigNetStatus from
+    // "cloudReachable".
+    Q_INVOKABLE void getNetStatus(const QString &address);
+    // ---- end views, cameras, outputs ----
+
   signals:
     void updateNoSystem(int type);
     void updateDeviceInfo(const QVariant &data);
@@ -97,6 +122,13 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     void sigNetStatus(bool up);
     void sigVersionType(int type);
     void updateSystemWorkTime(int seconds, const QString &time);
+    // ---- views, cameras, outputs ----
+    // Disk size, used and free space, recordable time, minutes left, percent
+    // used.
+    void updateUdiskInfo(const QString &total, const QString &used, const QString &left,
+                         const QString &time, int minutesLeft, int percent);
+    void updateUdiskFormatFinish();
+    // ---- end views, cameras, outputs ----
     void updateTbarFaderOnoff(int type, int position, int on);
 
   private:

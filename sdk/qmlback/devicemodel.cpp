@@ -23,6 +23,19 @@ QVariantMap layerRecord(int x, int y, int w, int h, int on, int sel, int port) {
                        {"onOff", on}, {"selIndex", sel}, {"inPort", port}};
 }
 
+// The nine source rows of video follows audio: MIC1, MIC2, LINE, BT,
+// HDMI1..4, MEDIA by their audio channels.
+QVariantList vfaRows() {
+    QVariantList rows;
+    const int channels[] = {6, 7, 8, 5, 0, 1, 2, 3, 4};
+    for (int i = 0; i < 9; ++i)
+        rows << QVariantMap{{"audioInputIndex", channels[i]},
+                            {"audioAvalidLevel", 30},
+                            {"viewIndex", i},
+                            {"itemEnable", 0}};
+    return rows;
+}
+
 // What a fresh device answers. Keys are grouped by the object that owns them.
 const QMap<QString, QVariant> &defaults() {
     static const QMap<QString, QVariant> table = {
@@ -56,6 +69,23 @@ const QMap<QString, QVariant> &defaults() {
         {"streamUseConfig", QVariantList()},
         {"deviceBaseInfo", QVariantMap()},
         {"updateFiles", QVariantList()},
+        // ---- views, cameras, outputs (uiprocSys) ----
+        // Camera ports; the view pictures' paths are in "sceneImages".
+        {"ptzPort", repeat(1259, 4)},
+        // Stream addresses of the stream configuration on the USB disk.
+        {"streamConfig", QVariantList()},
+        // What the USB disk holds (texts as the device shows them).
+        {"udiskInfo", QVariantMap{{"total", "29.8G"},
+                                  {"used", "12.1G"},
+                                  {"left", "17.7G"},
+                                  {"time", "00:00:00"},
+                                  {"minutes", 540},
+                                  {"percent", 40}}},
+        // Whether the cloud service answers.
+        {"cloudReachable", false},
+        // The cloud account the device is bound to (0: not bound).
+        {"cloudUserId", 0},
+        // ---- end views, cameras, outputs (uiprocSys) ----
         // T-bar calibration: the first end taken (1); the audio board's version.
         {"tbarCalibration", 0},
         {"devVersionFromAudio", 0},
@@ -81,6 +111,17 @@ const QMap<QString, QVariant> &defaults() {
         {"outputFormat", "1920x1080@60"},
         {"steamParam", QVariantMap{{"birate", 2048}, {"rotation", 0}}},
         {"streamBindUrl", ""},
+        // ---- views, cameras, outputs (uiprocOutput) ----
+        // Source channel by output type (0 program, 1 multiview) and the
+        // HDMI (1) / DVI (0) switch of each.
+        {"outputLayer", QVariantList{1, 0}},
+        // ms from a new output format to its finish signal; negative: never.
+        {"outputFormatFinishMs", 1000},
+        {"deOutputType", repeat(1, 2)},
+        {"streamBindInfo", QVariantMap()},
+        {"ndiPushParams",
+         QVariantMap{{"state", false}, {"gop", 30}, {"bps", 8192}, {"isH265", false}}},
+        // ---- end views, cameras, outputs (uiprocOutput) ----
         // uiprocTrans: mode, time in tenths of a second, stored copies (-1 none).
         {"workMode", 0},
         {"effectTime", 10},
@@ -95,12 +136,33 @@ const QMap<QString, QVariant> &defaults() {
                       layerRecord(0, 0, 1920, 1080, 1, 0, 0), layerRecord(0, 0, 0, 0, 0, 0, 0)}},
         {"sceneControlTime", 10},
         {"sceneControlOnOff", false},
+        // ---- views, cameras, outputs (uiprocScene) ----
+        // Video follows audio: the switch, the two times (ms), the views of
+        // the silent and the concurrent cases; nine source rows.
+        {"vfaBaseInfo", QVariantMap{{"vfaOnoff", 0},
+                                    {"stableTime", 2000},
+                                    {"maintainTime", 3000},
+                                    {"silenceView", 0},
+                                    {"silenceViewEnable", 0},
+                                    {"commonView", 1},
+                                    {"commonViewEnable", 0}}},
+        {"vfaItems", vfaRows()},
+        // ---- end views, cameras, outputs (uiprocScene) ----
         // uiprocCommu
         {"currSceneIndex", 0},
         {"dskPara", "0-0-0-0-144-1-176-0-200-0"},
         {"dskOnOff", 0},
         // Tally value by camera.
         {"cameraTally", repeat(0, 4)},
+        // ---- views, cameras, outputs (uiprocCommu) ----
+        // The camera last named by setCameraIndex; preset pictures by
+        // "<camera number>-<preset>"; view tallies by preset; the addresses
+        // a camera search finds.
+        {"cameraIndex", 0},
+        {"ptzPresetImages", QVariantMap()},
+        {"cameraViewTally", QVariantMap()},
+        {"ptzSearchFound", QVariantList()},
+        // ---- end views, cameras, outputs (uiprocCommu) ----
         // uiprocAudio: levels by channel 0..10, bus masks, switches.
         {"audioBarType", 0},
         {"audioVolumn", QVariantList{100, 80, 60, 40, 20, 20, 40, 0, 0, 0, 0}},
@@ -129,6 +191,14 @@ const QMap<QString, QVariant> &defaults() {
         {"udiskEnough", false},
         {"sdkVersion", "sim-1.0"},
         {"rtmpAverageBps", 256},
+        // ---- views, cameras, outputs (uiprocDealSdk, uiprocDealStream) ----
+        {"usb2UvcOri", 1},
+        {"ndiPushing", false},
+        // State of each selected stream address (2 connected), and how many
+        // addresses the stream was given.
+        {"streamStates", repeat(0, 4)},
+        {"streamUrlCount", 0},
+        // ---- end views, cameras, outputs (uiprocDealSdk, uiprocDealStream) ----
         // Length of an audio file in ms; the sound effect playing.
         {"audioFileDuration", 1500},
         {"audioEffectPlaying", ""},

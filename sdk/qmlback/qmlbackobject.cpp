@@ -4,12 +4,55 @@
 #include "qmlbacksim.h"
 
 #include <QJSValue>
+#include <QRegularExpression>
 #include <QStringList>
+
+namespace {
+QString maskPart(const QString &part) {
+    if (part.size() > 8) return QString(part.size() - 4, QLatin1Char('*')) + part.right(4);
+    return QString(part.size(), QLatin1Char('*'));
+}
+} // namespace
+
+QString qmlbackMaskStreamUrl(const QString &text) {
+    static const QRegularExpression stream(
+        QStringLiteral("^(rtmps?|rtsp|srt)://([^/?#]*)([^?#]*)(\\?[^#]*)?(#.*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = stream.match(text);
+    if (!m.hasMatch()) return text;
+    QString path = m.captured(3);
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() >= 2) {
+        const int cut =
+            path.lastIndexOf(QLatin1Char('/'), path.endsWith(QLatin1Char('/')) ? -2 : -1);
+        QString last = path.mid(cut + 1);
+        const bool slash = last.endsWith(QLatin1Char('/'));
+        if (slash) last.chop(1);
+        path = path.left(cut + 1) + maskPart(last) + (slash ? QStringLiteral("/") : QString());
+    }
+    QString query = m.captured(4);
+    if (!query.isEmpty()) {
+        QStringList pairs = query.mid(1).split(QLatin1Char('&'));
+        for (QString &p : pairs) {
+            const int eq = p.indexOf(QLatin1Char('='));
+            p = eq < 0 ? maskPart(p) : p.left(eq + 1) + maskPart(p.mid(eq + 1));
+        }
+        query = QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+    }
+    // A password in the address's user part goes too.
+    QString host = m.captured(2);
+    const int at = host.lastIndexOf(QLatin1Char('@'));
+    const int colon = host.indexOf(QLatin1Char(':'));
+    if (at > 0 && colon >= 0 && colon < at)
+        host = host.left(colon + 1) + QString(at - colon - 1, QLatin1Char('*')) + host.mid(at);
+    return m.captured(1) + QLatin1String("://") + host + path + query + m.captured(5);
+}
 
 QString qmlbackFormat(const QVariant &value) {
     switch (int(value.userType())) {
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::QString: return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    case QMetaType::QString:
+        return QLatin1Char('"') + qmlbackMaskStreamUrl(value.toString()) + QLatin1Char('"');
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         QStringList parts;

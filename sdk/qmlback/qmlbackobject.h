@@ -13,8 +13,15 @@
 #include <QString>
 #include <QVariant>
 
-// "1", "true", "\"text\"", "[1, 2]", "{a: 1, b: \"x\"}".
+// "1", "true", "\"text\"", "[1, 2]", "{a: 1, b: \"x\"}". Stream addresses
+// are logged with their key masked (qmlbackMaskStreamUrl).
 QString qmlbackFormat(const QVariant &value);
+
+// A stream address (rtmp, rtmps, rtsp, srt) with its secret parts masked:
+// the last part of its path (past two or more parts) to its last four
+// characters when it is longer than eight, else wholly, every query value
+// and a password before the host. Any other text comes back as it is.
+QString qmlbackMaskStreamUrl(const QString &text);
 
 class QmlBackObject : public QObject {
     Q_OBJECT

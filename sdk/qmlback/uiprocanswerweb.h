@@ -12,7 +12,8 @@ class UiprocAnswerWeb : public QmlBackLinked {
 
     Q_INVOKABLE void saveSystemVersion(const QString &ui, const QString &mcu, const QString &fpga);
     Q_INVOKABLE void setmDeviceUUID(const QString &uuid);
-    // Answers sigShowBindVerifyCode({code, userid}); userid 0: not bound.
+    // Answers sigShowBindVerifyCode({code, userid}); userid ("cloudUserId")
+    // 0: not bound.
     Q_INVOKABLE void getBindVerifyCode();
     Q_INVOKABLE void getBindStreamUrl();
 

@@ -80,3 +80,10 @@ void UiprocDealKeyBoard::sendStaged() {
     devmodel::set("buttonColors", shown);
     devmodel::set("buttonStaged", QVariantMap());
 }
+
+// ---- views, cameras, outputs ----
+
+void UiprocDealKeyBoard::setShortcutColorMode(bool numberMode) {
+    logCall("setShortcutColorMode", {numberMode});
+    devmodel::set("shortCutGroupMode", numberMode ? int(UiprocEnum::E_KEY_SC_NUMBER) : 0);
+}

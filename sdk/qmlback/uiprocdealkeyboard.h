@@ -38,6 +38,10 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     Q_INVOKABLE int getShortCutKeyFunction(int n);
     // E_KEY_SC_FUNCTION or E_KEY_SC_NUMBER.
     Q_INVOKABLE int getShortCutGroupMode();
+    // ---- views, cameras, outputs ----
+    // false: the custom keys leave the number mode (group mode 0).
+    Q_INVOKABLE void setShortcutColorMode(bool numberMode);
+    // ---- end views, cameras, outputs ----
 
   signals:
     // type 1 press, 2 release, 4, 8 and 16 held.

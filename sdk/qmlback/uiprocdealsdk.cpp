@@ -15,6 +15,7 @@ bool UiprocDealSdk::getRecordEnable() {
 void UiprocDealSdk::setRtmpParams(int a, int b, int bitRate, int width, int height, int fps,
                                   int gop, int rotation, int c) {
     logCall("setRtmpParams", {a, b, bitRate, width, height, fps, gop, rotation, c});
+    answer("sigRtmpParams", {bitRate, rotation});
 }
 
 bool UiprocDealSdk::getStreamEnable() {
@@ -51,6 +52,29 @@ void UiprocDealSdk::getRtmpAverageBpsBySecond() {
     logCall("getRtmpAverageBpsBySecond", {});
     const int bps = devmodel::getInt("rtmpAverageBps");
     answer("sigRtmpAverageBps", {bps, QStringLiteral("%1Kbps").arg(bps * 8)});
+}
+
+// ---- views, cameras, outputs ----
+
+void UiprocDealSdk::startNDIStreamPush(const QVariantMap &param) {
+    logCall("startNDIStreamPush", {param});
+    devmodel::set("ndiPushing", true);
+}
+
+void UiprocDealSdk::stopNDIStreamPush() {
+    logCall("stopNDIStreamPush", {});
+    devmodel::set("ndiPushing", false);
+}
+
+void UiprocDealSdk::setUsb2UvcOri(int orientation) {
+    logCall("setUsb2UvcOri", {orientation});
+    devmodel::set("usb2UvcOri", orientation);
+    answer("sigGetUsb2UvcOri", {orientation});
+}
+
+void UiprocDealSdk::getUsb2UvcOri() {
+    logCall("getUsb2UvcOri", {});
+    answer("sigGetUsb2UvcOri", {devmodel::getInt("usb2UvcOri")});
 }
 
 void UiprocDealSdk::playAudioEffect(const QString &file, int volume) {

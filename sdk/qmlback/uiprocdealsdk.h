@@ -29,8 +29,23 @@ class UiprocDealSdk : public QmlBackObject {
     Q_INVOKABLE void stopPlayAudioEffect();
     Q_INVOKABLE int getAudioFileDuration(const QString &file);
 
+    // ---- views, cameras, outputs ----
+    // NDI output: name, gop, bps, isH265.
+    Q_INVOKABLE void startNDIStreamPush(const QVariantMap &param);
+    Q_INVOKABLE void stopNDIStreamPush();
+    // Orientation of the USB2 camera output: 1 horizontal, 0 vertical; both
+    // answer sigGetUsb2UvcOri.
+    Q_INVOKABLE void setUsb2UvcOri(int orientation);
+    Q_INVOKABLE void getUsb2UvcOri();
+    // ---- end views, cameras, outputs ----
+
   signals:
     void sigGetUdiskExist(bool present);
     // Upload rate in kbyte/s and its text.
     void sigRtmpAverageBps(int bps, const QString &text);
+    // ---- views, cameras, outputs ----
+    // The stream's bit rate (kbit/s) and rotation, after setRtmpParams.
+    void sigRtmpParams(int bps, int rotation);
+    void sigGetUsb2UvcOri(int orientation);
+    // ---- end views, cameras, outputs ----
 };

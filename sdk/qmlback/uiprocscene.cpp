@@ -65,3 +65,35 @@ void UiprocScene::answerLayer(int layer) {
     else
         answer("sigLayerInfo", {layer, rec});
 }
+
+// ---- views, cameras, outputs ----
+
+void UiprocScene::setVFASceneBaseInfo(const QVariantMap &info) {
+    logCall("setVFASceneBaseInfo", {info});
+    QVariantMap base = devmodel::getMap("vfaBaseInfo");
+    for (auto it = info.begin(); it != info.end(); ++it) base.insert(it.key(), it.value());
+    devmodel::set("vfaBaseInfo", base);
+    answer("updateVFABaseInfo", {base});
+}
+
+void UiprocScene::getVFASceneInfo() {
+    logCall("getVFASceneInfo", {});
+    answer("updateVFABaseInfo", {devmodel::getMap("vfaBaseInfo")});
+}
+
+void UiprocScene::getVFASceneBaseInfoFromMd() {
+    logCall("getVFASceneBaseInfoFromMd", {});
+    answer("updateVFABaseInfo", {devmodel::getMap("vfaBaseInfo")});
+}
+
+void UiprocScene::setVFASceneItemInfo(const QVariantMap &info) {
+    logCall("setVFASceneItemInfo", {info});
+    const QVariantList rows = info.value("itemInfo").toList();
+    if (rows.size() == 9) devmodel::set("vfaItems", rows);
+}
+
+void UiprocScene::getVFASceneItemInfoFromMd() {
+    logCall("getVFASceneItemInfoFromMd", {});
+    for (const QVariant &row : devmodel::getList("vfaItems"))
+        answer("updateVFAItemInfo", {row.toMap()});
+}

@@ -27,12 +27,30 @@ class UiprocScene : public QmlBackLinked {
     Q_INVOKABLE void getSceneControlOnOff();
     Q_INVOKABLE void setSceneControlOnOff(bool on);
 
+    // ---- views, cameras, outputs ----
+    // Video follows audio. The base record: vfaOnoff, stableTime and
+    // maintainTime (ms), silenceView, silenceViewEnable, commonView,
+    // commonViewEnable; a set changes the fields it names and answers
+    // updateVFABaseInfo with the whole record, as the two gets do.
+    Q_INVOKABLE void setVFASceneBaseInfo(const QVariantMap &info);
+    Q_INVOKABLE void getVFASceneInfo();
+    Q_INVOKABLE void getVFASceneBaseInfoFromMd();
+    // itemInfo: the nine source rows (audioInputIndex, audioAvalidLevel,
+    // viewIndex, itemEnable); the get answers updateVFAItemInfo for each.
+    Q_INVOKABLE void setVFASceneItemInfo(const QVariantMap &info);
+    Q_INVOKABLE void getVFASceneItemInfoFromMd();
+    // ---- end views, cameras, outputs ----
+
   signals:
     void sigLayerInfo(int layerType, const QVariantMap &info);
     void updateLayerInfo(const QVariantMap &record, int window);
     void updateSetParaFinish();
     void updateSceneControlOnOff(bool on);
     void updateSceneControlTime(int seconds);
+    // ---- views, cameras, outputs ----
+    void updateVFABaseInfo(const QVariantMap &info);
+    void updateVFAItemInfo(const QVariantMap &row);
+    // ---- end views, cameras, outputs ----
 
   private:
     void answerLayer(int layer);

@@ -565,6 +565,62 @@ class TestDeskui : public QObject {
         QVERIFY2(audio.copy(meters) != later.copy(meters), "the meters move");
     }
 
+    // ---- views, cameras, outputs ----
+    // The camera page (main menu item 3, full screen, with the live picture
+    // of input 1) and the output menu (item 7, its seven tiles on a device
+    // without NDI), reached by taps; the screenshots (ui_camera.png,
+    // ui_outputmenu.png) stay in the build tree.
+    void cameraAndOutputShots_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("tile");
+        QTest::newRow("camera page") << "camera" << 2;
+        QTest::newRow("output menu") << "outputmenu" << 6;
+    }
+    void cameraAndOutputShots() {
+        QFETCH(QString, what);
+        QFETCH(int, tile);
+        QTemporaryDir dir;
+        const QString sock = dir.filePath("command.sock");
+        Run run(DESKUI_BIN, {{"DESKUI_SIM_COMMAND_SOCKET", sock}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        QLocalSocket socket;
+        QVERIFY2(connectChannel(socket, sock), "no command channel");
+        QCOMPARE(command(socket, "click 480 270"), QString("ok"));
+        QTest::qWait(800);
+        QCOMPARE(command(socket, "click 1767 969"), QString("ok"));
+        QVERIFY(run.waitFor("UiprocDealKeyBoard::setButtonColor(255, 255, 255, 255, true)"));
+        QTest::qWait(300);
+        // Main-menu tiles: from (1130, 30), 364 x 204, 22 and 15 apart.
+        const int x = 1130 + (tile % 2) * 386 + 180, y = 30 + (tile / 2) * 219 + 100;
+        QCOMPARE(command(socket, QString("click %1 %2").arg(x).arg(y)), QString("ok"));
+        QVERIFY(command(socket, "frame").startsWith("ok"));
+        QTest::qWait(800);
+        const QString path = QString(UI_TEST_OUT_DIR "/ui_%1.png").arg(what);
+        qInfo("screenshot: %s", qPrintable(path));
+        QCOMPARE(command(socket, "shot " + path), QString("ok 1920x1080"));
+        const QImage img(path);
+        QVERIFY(!img.isNull());
+        QVERIFY(colourCount(img, img.rect()) > 20);
+        if (what == "camera") {
+            QVERIFY(run.waitFor("CUiprocCommunication::setCameraIndex(0)"));
+            // The live picture of input 1 at the left, the controls at the
+            // right.
+            QVERIFY(shareOf(img, QRect(60, 160, 980, 530), qRgb(90, 70, 20)) > 0.4);
+            QVERIFY(colourCount(img, QRect(1110, 140, 780, 600)) > 10);
+        } else {
+            // Seven tiles in the menu column, the eighth place bare.
+            for (int i = 0; i < 7; ++i) {
+                const QRect name(1130 + (i % 2) * 386 + 20, 30 + (i / 2) * 219 + 150, 320, 40);
+                QVERIFY2(colourCount(img, name) > 3, qPrintable(QString("tile %1").arg(i + 1)));
+            }
+            const QRgb tileColour = qRgb(0x23, 0x29, 0x2B);
+            QVERIFY(shareOf(img, QRect(1130 + 20, 30 + 3 * 219 + 20, 320, 160), tileColour) > 0.3);
+            QVERIFY(shareOf(img, QRect(1130 + 386 + 20, 30 + 3 * 219 + 20, 320, 160), tileColour) <
+                    0.01);
+        }
+    }
+    // ---- end views, cameras, outputs ----
+
     // A root file whose object cannot be made ends deskui with -1, once its
     // event loop runs; the product's own root keeps it running.
     void rootObjectFailure() {

@@ -4,9 +4,11 @@
 #include "cglobal_ulm_desktop.h"
 #include "cuisystemset_ulm_desktop.h"
 #include "opslayer.h"
+#include "qmlbackobject.h"
 #include "qmlbacksim.h"
 #include "qrcodemaker.h"
 #include "simcommand.h"
+#include "uiprocdealstream.h"
 #include "uiprocenum.h"
 #include "devicemodel.h"
 #include "storelayer.h"
@@ -77,6 +79,41 @@ class TestSdk : public QObject {
         QCOMPARE(zentarc_live_sdk_sim_crop_mode(), 2);
         QVERIFY(zentarc_live_sdk_sim_save_pvw_jpeg());
     }
+
+    // ---- views, cameras, outputs ----
+    // Stream keys never reach the call log in the clear; other texts are
+    // logged as they are.
+    void streamKeysMaskedInLog_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("long key") << "rtmp://a.example/live/abcdefghijk"
+                                  << "rtmp://a.example/live/*******hijk";
+        QTest::newRow("short key") << "rtmps://a.example/live/k2"
+                                   << "rtmps://a.example/live/**";
+        QTest::newRow("trailing slash") << "rtmp://a.example/live/key12345/"
+                                        << "rtmp://a.example/live/********/";
+        QTest::newRow("one path part") << "rtmp://a.example/live"
+                                       << "rtmp://a.example/live";
+        QTest::newRow("query values") << "srt://h.example:9000?streamid=secret1234&latency=20"
+                                      << "srt://h.example:9000?streamid=******1234&latency=**";
+        QTest::newRow("password") << "rtsp://user:pass@h.example/a/b"
+                                  << "rtsp://user:****@h.example/a/*";
+        QTest::newRow("other scheme") << "https://cloud.example/a/b"
+                                      << "https://cloud.example/a/b";
+        QTest::newRow("plain text") << "192.168.0.1"
+                                    << "192.168.0.1";
+    }
+    void streamKeysMaskedInLog() {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QCOMPARE(qmlbackFormat(text), "\"" + logged + "\"");
+        QmlBackSim::clearCallLog();
+        UiprocDealStream stream;
+        stream.setStreamUrlList({text});
+        QCOMPARE(QmlBackSim::callLog(),
+                 QStringList{"UiprocDealStream::setStreamUrlList([\"" + logged + "\"])"});
+    }
+    // ---- end views, cameras, outputs ----
 
     void hdmiOutputModel_data() {
         QTest::addColumn<QByteArray>("setting");

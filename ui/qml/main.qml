@@ -113,6 +113,17 @@ ApplicationWindow {
     property int gSceneSaveMode: 0
     property int gSceneSaveAutoMode: 0
     // ---- end panel keys and main screen: state ----
+    // ---- views, cameras, outputs: state ----
+    // The view the view page had tapped when it asked to save the edits
+    // first; the view-save page loads it after saving in automatic mode 3.
+    property int gSceneSaveTakeView: -1
+    // The output the output source page sets: 1 multiview, 0 program.
+    property int gOutputSourceType: 1
+    // The cloud service's address, and whether it answered last.
+    property string gSavo1ServerUrl: "https://cloud.savo.example"
+    property bool gIsConnectSAVOServer: false
+    property alias outputSettingTimer: outputSettingTimer
+    // ---- end views, cameras, outputs: state ----
     // ---- switching menus and audio: state ----
     // How the scale and crop page opens (0 scale, 1 crop); the rectangles
     // (output pixels) windows A and B had before the layout page made them
@@ -480,6 +491,25 @@ ApplicationWindow {
             f_clearMaskHint()
     }
     // ---- end panel keys and main screen: operations ----
+    // ---- views, cameras, outputs: operations ----
+    // A new output format is being set: the output hint shows until the
+    // device confirms it, or until the time-out.
+    function f_startOutputSetting() {
+        isOutputSetting = true
+        outputSettingTimer.restart()
+    }
+    // Back to the main screen after a view was saved (full-screen preview
+    // when asked), as the MENU key goes there.
+    function f_returnToMainAfterSave(fullPreview) {
+        pageList = []
+        f_loadMenu(mainFormUrl)
+        vexauiproc.uiprocDealSdk.setZentarcPopMode(2)
+        if (fullPreview)
+            f_showOverlayFull(1)
+        else
+            f_showOverlay()
+    }
+    // ---- end views, cameras, outputs: operations ----
 
     function f_RecordBtnClick(on) {
         recordCheck = on === undefined ? !recordCheck : on
@@ -1516,6 +1546,19 @@ ApplicationWindow {
         function onUpdateBackGroundOnOff(bus, on) { mainWindow.f_layerSwitched(ShellRules.layerBg, on) }
     }
     // ---- end panel keys and main screen: items ----
+    // ---- views, cameras, outputs: items ----
+    // Without the device's confirmation the output hint ends after a
+    // while, so the screen is never held for good.
+    Timer {
+        id: outputSettingTimer
+        interval: 20000
+        running: mainWindow.isOutputSetting
+        onTriggered: {
+            console.warn("the output format was not confirmed in time; the output hint ends")
+            mainWindow.isOutputSetting = false
+        }
+    }
+    // ---- end views, cameras, outputs: items ----
     MenuForm_MessageBox {
         id: messageBox
         z: 10

@@ -43,8 +43,14 @@ MainScreenCase {
                             ["UiprocDealSdk::setStreamEnable(true)", "CUiSystemSet_ULM_Desktop::getUseStreamConfig()",
                              "UiprocDealStream::setStreamUrlList([])", "UiprocDealStream::startStreamTime()"])
               } },
-            { tag: "ON AIR on the stream page does not", key: K.E_KEY_ONAIR, page: "qrc:/MenuForm_Output_Stream.qml",
-              check: function (t) { t.verify(!t.shell.streamCheck) } },
+            // The stream page takes the key itself (its switch follows); the
+            // shell does not switch the stream a second time.
+            { tag: "ON AIR on the stream page is the page's", key: K.E_KEY_ONAIR, page: "qrc:/MenuForm_Output_Stream.qml",
+              check: function (t) {
+                  t.verify(t.shell.streamCheck)
+                  t.verify(t.item("loaderMenu").item.airSwitch.checked)
+                  t.compare(t.callsOf("UiprocDealSdk::setStreamEnable"), ["UiprocDealSdk::setStreamEnable(true)"])
+              } },
             { tag: "MUTE 1: bus 1 entry 6", key: K.E_KEY_AUDIO_MUTE_1,
               check: function (t) { t.compare(t.shell.valuesCheck1[6], true) } },
             { tag: "MUTE 2 on the second model: bus 1 entry 4", key: K.E_KEY_AUDIO_MUTE_2, tavi: true,

@@ -322,7 +322,7 @@ Item {
     }
     // The view, its cameras' positions and tallies, and its picture from
     // the preview on show.
-    function f_saveView(view, index) {
+    function f_storeView(view) {
         var w = mainWindow
         var commu = vexauiproc.uiprocCommu
         w.isEdited = false
@@ -334,9 +334,12 @@ Item {
         commu.setCameraViewTally(w.ptzTallyList, view + 50)
         var overlay = w.currentBgForm === w.overlayUrl ? loaderBackground.item : null
         vexauiproc.uiprocSys.setSceneImage(view, overlay ? overlay : previewView)
+    }
+    function f_saveView(view, index) {
+        f_storeView(view)
         messageBox.f_messageAutoCancelTextWithID(index, qsTranslate("main", "Save"),
                                                  qsTranslate("main", "Save successful"))
-        w.f_setOrloPresetColor()
+        mainWindow.f_setOrloPresetColor()
     }
 
     // The shell's answers to the questions of keys, tiles and overlay.
