@@ -7,6 +7,7 @@
 #include "app/power_on.h"
 
 #include "audio/audio_mix.h"
+#include "control/key_led_refresh.h"
 #include "core/fan.h"
 #include "core/settings.h"
 #include "core/sys.h"
@@ -55,6 +56,7 @@ void PowerOnSetup() {
     Media_ResetState();
     View_RunStartupTakes();
     Multiview_Init();
+    keyLedInit();
     View_SaveTempView();
     Picture_ApplyAll();
 }

@@ -17,6 +17,7 @@
 #include "audio/audio_mix.h"
 #include "audio/bt_audio.h"
 #include "control/channels.h"
+#include "control/key_led_refresh.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
 #include "control/panel_link.h"
@@ -86,6 +87,7 @@ void Sys_PeriodicTasks() {
     Input_PollDetection();
     Sys_AutoSave();
     Audio_Poll();
+    keyLedAutoRefresh();
     Fan_Process();
     Counter_Tick();
 }

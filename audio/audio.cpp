@@ -7,6 +7,7 @@
 
 #include "audio/audio_fpga.h"
 #include "audio/audio_mix.h"
+#include "core/key_led_keys.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "core/timer.h"
@@ -146,6 +147,7 @@ void Audio_SetAfv(int ch, int on) {
     if (ch < 0 || ch >= AUDIO_AFV_CHANNELS) return;
     Audio_Block()->channel[ch].follow = on ? 1 : 0;
     Audio_SetDirty();
+    if (GetMainBoardVersion() == 1) updateAfvKeyLed(ch, on, 1);
 }
 
 void Audio_ToggleAfv(int ch) {

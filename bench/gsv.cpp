@@ -8,18 +8,21 @@
  * Counters give bridge requests and shell commands per iteration; the time
  * column is the host CPU time of mixcore's side plus the model.
  *
- * With five 1080p60 sources locked, a round of the seven chips shows what
- * the receiver routines cost: bridge requests per pass and the time they
- * take on the chips' I2C bus at 400 kHz (the bridge's own cost aside).
+ * With five 1080p60 sources stable, and then two sinks as well, a round of
+ * the seven chips shows what the plug machines with their routines cost:
+ * bridge requests per pass and the time they take on the chips' I2C bus at
+ * 400 kHz (the bridge's own cost aside).
  */
 #include "bench/bench_root.h"
 #include "core/clock_gen.h"
 #include "hdmi/av_field.h"
+#include "hdmi/av_machine.h"
 #include "hdmi/chip/uapi_par.h"
 #include "hdmi/chip/uapi_rx.h"
 #include "hdmi/chip/uapi_tx.h"
 #include "hdmi/chip/uapi_tx_routine.h"
 #include "hdmi/gsv_board.h"
+#include "hdmi/gsv_bridge.h"
 #include "sim/fpga_model.h"
 #include "sim/gsv_model.h"
 #include "sim/sim.h"
@@ -99,33 +102,57 @@ double wireBits(const GsvModelStats &a, const GsvModelStats &b) {
 }
 const double kBusHz = 400000;
 
-/* Five 1080p60 sources, the inputs brought up as their plug machines
- * would (attached, EDID written, hot-plug line up) and left in the state
- * in which every pass runs the receiver routine, until all five lock. */
+/* Rounds of the service until every port's plug machine is in `state`
+ * (PlugRx for inputs, PlugTx for outputs); false after max rounds. */
+bool roundsUntil(uint8_t first, uint8_t last, uint8_t state, int max) {
+    for (int round = 0; round < max; round++) {
+        bool all = true;
+        for (uint8_t c = first; c <= last; c++) {
+            AvPort *p = GsvGetPort(c, 0);
+            all = all && *(c < GsvInputChips ? p->PlugRxState : p->PlugTxState) == state;
+        }
+        if (all) return true;
+        for (int k = 0; k < 7; k++) GsvService();
+    }
+    return false;
+}
+
+/* Five 1080p60 sources, brought to Stable by their plug machines: every
+ * pass runs the receiver routine and the receiving steps. */
 void plugFiveSources() {
     static bool done;
     if (done) return;
     done = true;
     board();
-    for (uint8_t i = 0; i < GsvInputChips; i++) {
-        sim_world_command("source " + std::to_string(i) + " plug 10");
-        AvPort *rx = GsvGetPort(i, GsvSlotHdmiRx);
-        AvUapiRxPortInit(rx);
-        rx->RxStatus->EdidState = 5;
-        AvUapiRxPowerUp(rx);
-        rx->RxStatus->HpdState = 1;
-        *rx->PlugRxState = 9;
-    }
-    for (int round = 0; round < 20; round++)
-        for (int k = 0; k < 7; k++) GsvService();
     for (uint8_t i = 0; i < GsvInputChips; i++)
-        if (!GsvGetPort(i, GsvSlotHdmiRx)->RxStatus->InputLock)
-            fprintf(stderr, "bench: input %u did not lock\n", unsigned(i));
+        sim_world_command("source " + std::to_string(i) + " plug 10");
+    if (!roundsUntil(0, GsvInputChips - 1, PlugRxStable, 100))
+        fprintf(stderr, "bench: the inputs did not become stable\n");
     fflush(stdout);
 }
 
-void BM_GsvServiceRoundFiveSources(benchmark::State &state) {
+/* ... and a sink on each output, the FPGA sending 1080p60, the outputs
+ * brought to Stable: every pass runs the transmitter routine and the
+ * synchronisation steps. */
+void plugTwoSinks() {
+    static bool done;
+    if (done) return;
+    done = true;
     plugFiveSources();
+    fpga_model_world_write(0x002, 1);
+    fpga_model_world_write(0x002, 0);
+    fpga_model_world_write(0x081, 2200);
+    Clock_Open();
+    Clock_SetFrequencies(0, 148500000, 148500000);
+    for (int j = 0; j < GsvOutputChips; j++)
+        sim_world_command("sink " + std::to_string(j) + " plug");
+    if (!roundsUntil(GsvInputChips, GsvChipCount - 1, PlugTxStable, 100))
+        fprintf(stderr, "bench: the outputs did not become stable\n");
+    fflush(stdout);
+}
+
+/* A measured round of the seven chips. */
+void measureRounds(benchmark::State &state) {
     GsvModelStats s0 = gsv_model_stats();
     uint64_t sh0 = shellCount();
     for (auto _ : state) {
@@ -141,7 +168,18 @@ void BM_GsvServiceRoundFiveSources(benchmark::State &state) {
     state.counters["shell_cmds"] =
         benchmark::Counter(double(shellCount() - sh0), benchmark::Counter::kAvgIterations);
 }
+
+void BM_GsvServiceRoundFiveSources(benchmark::State &state) {
+    plugFiveSources();
+    measureRounds(state);
+}
 BENCHMARK(BM_GsvServiceRoundFiveSources)->Unit(benchmark::kMicrosecond);
+
+void BM_GsvServiceRoundFiveSourcesTwoSinks(benchmark::State &state) {
+    plugTwoSinks();
+    measureRounds(state);
+}
+BENCHMARK(BM_GsvServiceRoundFiveSourcesTwoSinks)->Unit(benchmark::kMicrosecond);
 
 /* Output 0 with a sink, the FPGA sending 1080p60, brought to its stable
  * passes as the plug machine would (StableCount counted per locked pass). */

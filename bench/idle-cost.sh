@@ -5,24 +5,27 @@
 # simulated board in its own network namespace, and stops it afterwards;
 # it measures and ends no process it did not start, and removes everything
 # it made. --sources n plugs a 1080p60 source into each of the first n HDMI
-# inputs before the window. --serial-gone plays the panel controller on a
-# pseudo-terminal of its own (panel-tool) and ends it after start-up, so
-# the window shows the serial receive thread with its peer gone.
+# inputs, --sinks n a sink into each of the first n HDMI outputs, before the
+# window. --serial-gone plays the panel controller on a pseudo-terminal of
+# its own (panel-tool) and ends it after start-up, so the window shows the
+# serial receive thread with its peer gone.
 set -euo pipefail
 usage() {
     cat <<'USAGE'
-usage: bench/idle-cost.sh [--sources <n>] [--serial-gone] [<mixcore-sim> [<seconds>]]
+usage: bench/idle-cost.sh [--sources <n>] [--sinks <n>] [--serial-gone] [<mixcore-sim> [<seconds>]]
 
 Measures the CPU time a fresh mixcore-sim spends idle, as a percentage of
 one core, and each thread's wake-ups a second (default binary
 build/default/mixcore-sim, on a fresh board in a private network, stopped
 afterwards). Default window: 10 seconds.
   --sources <n>   plug a 1080p60 source into HDMI inputs 0 to n-1 (0-5)
+  --sinks <n>     plug a sink into HDMI outputs 0 to n-1 (0-2)
   --serial-gone   serial port 0's peer (panel-tool, beside the binary)
                   hangs up after start-up
 USAGE
 }
 sources=0
+sinks=0
 serial_gone=0
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -30,6 +33,10 @@ while [ $# -gt 0 ]; do
         --sources)
             [ $# -ge 2 ] || { usage >&2; exit 2; }
             case "$2" in [0-5]) sources=$2 ;; *) echo "idle-cost.sh: sources must be 0-5" >&2; exit 2 ;; esac
+            shift 2 ;;
+        --sinks)
+            [ $# -ge 2 ] || { usage >&2; exit 2; }
+            case "$2" in [0-2]) sinks=$2 ;; *) echo "idle-cost.sh: sinks must be 0-2" >&2; exit 2 ;; esac
             shift 2 ;;
         --serial-gone) serial_gone=1; shift ;;
         -*) echo "idle-cost.sh: unknown argument $1" >&2; usage >&2; exit 2 ;;
@@ -78,17 +85,18 @@ MIXCORE_SIM_ROOT=$root unshare -Urn sh -c 'ip link set lo up; exec "$0"' "$bin" 
 pid=$!
 sleep 3 # start-up is not idle
 [ -r "/proc/$pid/stat" ] || { echo "idle-cost.sh: $bin ended during start-up" >&2; exit 1; }
-if [ "$sources" -gt 0 ]; then
+if [ "$sources" -gt 0 ] || [ "$sinks" -gt 0 ]; then
     # One world request a line on the board's socket, with perl's own
     # socket module; every answer ends in "ok" or "err".
     perl -MIO::Socket::UNIX -e '
-        my ($path, $n) = @ARGV;
+        my ($path, $n, $m) = @ARGV;
         my $s = IO::Socket::UNIX->new(Peer => $path) or die "world socket: $!\n";
-        for my $i (0 .. $n - 1) {
-            print $s "source $i plug 10\n";
-            while (my $l = <$s>) { die "source $i: $l" if $l =~ /^err/; last if $l =~ /^ok/; }
-        }' "$root/world.sock" "$sources"
-    sleep 1 # the inputs settle
+        my @lines = ((map { "source $_ plug 10" } 0 .. $n - 1), (map { "sink $_ plug" } 0 .. $m - 1));
+        for my $line (@lines) {
+            print $s "$line\n";
+            while (my $l = <$s>) { die "$line: $l" if $l =~ /^err/; last if $l =~ /^ok/; }
+        }' "$root/world.sock" "$sources" "$sinks"
+    sleep 7 # the inputs lock and are reported, the outputs become stable
 fi
 if [ "$serial_gone" = 1 ]; then
     echo quit >&3
@@ -115,7 +123,7 @@ t0=$(awk '{print $14+$15}' "/proc/$pid/stat")
 sleep "$secs"
 t1=$(awk '{print $14+$15}' "/proc/$pid/stat")
 w1=$(threads)
-what="$sources sources"
+what="$sources sources, $sinks sinks"
 [ "$serial_gone" = 1 ] && what="$what, serial peer gone"
 awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$secs" -v w="$what" \
     'BEGIN { printf "mixcore-sim idle, %s: %.2f %% of one core over %d s\n", w, (b-a)*100/hz/s, s }'

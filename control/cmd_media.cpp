@@ -18,6 +18,8 @@
 #include "control/answers.h"
 #include "control/channels.h"
 #include "core/control_frame.h"
+#include "core/key_led.h"
+#include "core/key_led_keys.h"
 #include "video/media.h"
 #include "video/media_picture.h"
 #include "video/media_planes.h"
@@ -59,21 +61,22 @@ struct PlaneCalls {
     int16_t (*y)(uint8_t bus);
     void (*remove)(uint8_t n); /* null: no files to manage (text) */
     void (*mark)(uint8_t n);
+    void (*keyLedState)(uint8_t bus, uint8_t state); /* null: no key (text) */
 };
 
 const PlaneCalls kPlanes[MEDIA_KINDS] = {
     {Media_SelectLogo, Media_ReloadLogo, Media_GetLogoIndex, Media_SetLogoEnable,
      Media_GetLogoEnable, Media_SetLogoX, Media_SetLogoY, Media_GetLogoX, Media_GetLogoY,
-     Media_DeleteLogoFile, Media_MarkLogoFile},
+     Media_DeleteLogoFile, Media_MarkLogoFile, setLogoKeyLedState},
     {Media_SelectStill, Media_ReloadStill, Media_GetStillIndex, Media_SetStillEnable,
      Media_GetStillEnable, Media_SetStillX, Media_SetStillY, Media_GetStillX, Media_GetStillY,
-     Media_DeleteStillFile, Media_MarkStillFile},
+     Media_DeleteStillFile, Media_MarkStillFile, setStillKeyLedState},
     {Media_SelectBackground, Media_ReloadBackground, Media_GetBackgroundIndex,
      Media_SetBackgroundEnable, Media_GetBackgroundEnable, Media_SetBackgroundX,
      Media_SetBackgroundY, Media_GetBackgroundX, Media_GetBackgroundY, Media_DeleteBackgroundFile,
-     Media_MarkBackgroundFile},
+     Media_MarkBackgroundFile, setBackgroundKeyLedState},
     {nullptr, Media_ReloadText, Media_GetTextIndex, Media_SetTextEnable, Media_GetTextEnable,
-     Media_SetTextX, Media_SetTextY, Media_GetTextX, Media_GetTextY, nullptr, nullptr},
+     Media_SetTextX, Media_SetTextY, Media_GetTextX, Media_GetTextY, nullptr, nullptr, nullptr},
 };
 
 bool refuse() {
@@ -123,22 +126,33 @@ void setPosition(uint8_t kind, uint8_t selector, uint16_t value) {
     (selector & 1 ? p.setY : p.setX)(uint8_t(selector >> 1), int16_t(value));
 }
 
+/* The plane's key shows the busy state while its plane changes. */
+void keyLedState(const PlaneCalls &p, uint8_t bus, uint8_t state) {
+    if (p.keyLedState) p.keyLedState(bus, state);
+}
+
 /* The operations every plane has. False: not one of them. */
 bool commonOp(uint8_t kind, uint8_t op, uint8_t b4, uint8_t b5, uint8_t b6) {
     const PlaneCalls &p = kPlanes[kind];
     const uint16_t value = uint16_t(b5 | b6 << 8);
     switch (op) {
-    case OP_LOAD:
+    case OP_LOAD: {
         if (b4 > 1) return refuse();
-        replyByteAt(CF_VALUE_HI, uint8_t(b6 && p.select ? p.select(b4, b5) : p.reload(b4, b5)));
+        keyLedState(p, b4, LED_STATE_BUSY);
+        const int r = b6 && p.select ? p.select(b4, b5) : p.reload(b4, b5);
+        keyLedState(p, b4, LED_STATE_LIT);
+        replyByteAt(CF_VALUE_HI, uint8_t(r));
         return true;
+    }
     case OP_INDEX:
         if (b4 > 1) return refuse();
         replyByteAt(CF_VALUE_LO, p.index(b4));
         return true;
     case OP_ENABLE:
         if (b4 > 1) return refuse();
+        keyLedState(p, b4, LED_STATE_BUSY);
         p.setEnable(b4, b5);
+        keyLedState(p, b4, LED_STATE_LIT);
         sendAckOrNak(CONTROL_ACK);
         return true;
     case OP_READ_ENABLE: replyByteAt(CF_VALUE_LO, p.enable(b4 ? 1 : 0)); return true;

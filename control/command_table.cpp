@@ -10,6 +10,7 @@
 #include "control/cmd_caption.h"
 #include "control/cmd_display.h"
 #include "control/cmd_input_output.h"
+#include "control/cmd_key_led.h"
 #include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_transition.h"
@@ -29,12 +30,12 @@ struct CommandRow {
 
 constexpr CommandRow kRows[] = {
     {34, dispatchPanelCommand},    /* panel events from a peer, key and LED inhibit */
-    {36, nullptr},                 /* key LED colour, set */
-    {37, nullptr},                 /* key LED colour, read */
-    {38, nullptr},                 /* LED table: factory colours, brightness, state */
-    {39, nullptr},                 /* key LED colour, set */
-    {40, nullptr},                 /* key LED colour, read */
-    {41, nullptr},                 /* LED table, with a refresh */
+    {36, dispatchKeyLedCommand},   /* key LED colour, set */
+    {37, dispatchKeyLedCommand},   /* key LED colour, read */
+    {38, dispatchKeyLedCommand},   /* LED table: factory colours, brightness, state */
+    {39, dispatchKeyLedCommand},   /* key LED colour, set */
+    {40, dispatchKeyLedCommand},   /* key LED colour, read */
+    {41, dispatchKeyLedCommand},   /* LED table, with a restart of the LEDs */
     {104, dispatchSystemCommand},  /* system */
     {105, nullptr},                /* service and test: WrTestSetting */
     {106, dispatchVersionCommand}, /* versions and the host option byte */

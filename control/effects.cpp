@@ -6,7 +6,9 @@
  */
 #include "control/effects.h"
 
+#include "core/key_led_keys.h"
 #include "core/settings.h"
+#include "core/sys.h"
 #include "video/take_effects.h"
 
 static const uint8_t kEffectModeTable[20] = {4,  5,  1,  2,  3,  6,  7,  8,  9,  10,
@@ -27,6 +29,7 @@ void setEffectByIndex(uint32_t number) {
     UserSetting *u = GetUserSetting();
     u->effectMode = effectIndexToMode(number);
     SetupEffectSwitchMode(u->effectMode);
+    if (GetMainBoardVersion() == 1) setEffectKeyLed(u->effectMode, 1);
 }
 
 uint8_t effectModeToIndex() {
@@ -37,12 +40,13 @@ uint8_t Live_GetKeyEffect(uint8_t k) {
     return k < KEY_EFFECT_COUNT ? GetUserSetting()->keyEffect[k] : 0;
 }
 
-/* The effect key LEDs follow with the key-LED module. */
+/* The effect keys are lit again once the key holds its new effect. */
 int Live_SetKeyEffect(uint8_t k, uint32_t index) {
     /* keyEffect has four entries; the tail marker of the record follows. */
     if (k >= KEY_EFFECT_COUNT) return 0;
     setEffectByIndex(index);
     UserSetting *u = GetUserSetting();
     u->keyEffect[k] = u->effectMode;
+    if (GetMainBoardVersion() == 1) setEffectKeyLed(u->effectMode, 1);
     return 1;
 }

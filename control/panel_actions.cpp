@@ -5,6 +5,9 @@
 
 #include "audio/audio.h"
 #include "control/effects.h"
+#include "control/key_led_refresh.h"
+#include "core/key_led.h"
+#include "core/key_led_keys.h"
 #include "core/settings.h"
 #include "core/sys.h"
 #include "video/fade_to_black.h"
@@ -21,40 +24,6 @@
 #include "video/windows.h"
 
 #include <cstdio>
-
-enum {
-    KEY_AUDIO_FIRST = 7, /* 7..10 sources, 11 and 12 buses 0 and 1 */
-    KEY_AUDIO_LAST = 12,
-    KEY_BUS0_MIX_FIRST = 13,
-    KEY_BUS0_MIX_LAST = 16,
-    KEY_HDMI_AUDIO_BUS0 = 17,
-    KEY_HDMI_AUDIO_BUS1 = 18,
-    KEY_AFV_FIRST = 61,
-    KEY_AFV_LAST = 64,
-    KEY_PIP_FIRST = 75,
-    KEY_PIP_LAST = 79,
-    KEY_FULL_SCREEN = 80,
-    KEY_PIP_SIX = 81,
-    KEY_CHROMA = 82,
-    KEY_LAYER_A = 83,
-    KEY_LAYER_B = 84,
-    KEY_PGM_SOURCE_FIRST = 95,
-    KEY_PGM_SOURCE_LAST = 99,
-    KEY_PGM_BACKGROUND = 100, /* then logo 101, still 102 */
-    KEY_PGM_STILL = 102,
-    KEY_FTB_OUT1 = 103,
-    KEY_CUT = 104,
-    KEY_PVW_SOURCE_FIRST = 105,
-    KEY_PVW_SOURCE_LAST = 109,
-    KEY_PVW_BACKGROUND = 110, /* then logo 111, still 112 */
-    KEY_PVW_STILL = 112,
-    KEY_TEMP_VIEW = 113,
-    KEY_AUTO = 114,
-    KEY_TIME_FIRST = 115, /* 500, 1000, 1500, 2000 ms */
-    KEY_TIME_LAST = 118,
-    KEY_EFFECT_FIRST = 119,
-    KEY_EFFECT_LAST = 122,
-};
 
 PanelLayerChange Panel_DecideLayerKey(int w, int a_on, int b_on, uint32_t selected) {
     int on[2] = {a_on ? 1 : 0, b_on ? 1 : 0};
@@ -132,10 +101,12 @@ static void Panel_PipKey(uint8_t n) {
     report_layer_selected(view->selectedLayer);
 }
 
-/* The key's LED (the key colour while on, black while off) follows with
- * the key-LED module. */
+/* The key's LED shows the switch before the key change runs: the key
+ * colour while on, black while off. */
 static void Panel_ChromaKey() {
-    Live_SetChromaKeyOn(Live_GetChromaKeyOn(BUS_PVW) ? 0 : 1);
+    const uint8_t on = Live_GetChromaKeyOn(BUS_PVW) ? 0 : 1;
+    updateChromaKeyLed(on, 1);
+    Live_SetChromaKeyOn(on);
 }
 
 static void Panel_LayerKey(uint8_t w) {
@@ -151,6 +122,7 @@ static void Panel_LayerKey(uint8_t w) {
     } else {
         Live_UpdateSourceBorders();
     }
+    updatelayerLed(1);
 }
 
 /* With no window shown, a preview source key brings window A up full
@@ -180,8 +152,8 @@ static void Panel_PgmSourceKey(uint8_t input) {
 }
 
 /* The temporary-view key clears the preview, keeping a copy, and brings
- * the copy back once the preview is clear. Its LED follows with the
- * key-LED module. */
+ * the copy back once the preview is clear. Its LED shows whether the
+ * preview is now clear. */
 static void Panel_TempViewKey() {
     if (!View_IsPreviewCleared()) {
         View_SaveTempView();
@@ -189,6 +161,7 @@ static void Panel_TempViewKey() {
     } else {
         View_RecallTempView();
     }
+    setFtbKeyLed(0, View_IsPreviewCleared(), 1);
 }
 
 /* The media keys in key order: background, logo, still. */
@@ -212,18 +185,29 @@ static void setMediaEnable(uint8_t kind, uint8_t bus, uint8_t on) {
     }
 }
 
+static void setMediaKeyLedState(uint8_t kind, uint8_t bus, uint8_t state) {
+    switch (kind) {
+    case MEDIA_BACKGROUND: setBackgroundKeyLedState(bus, state); break;
+    case MEDIA_LOGO: setLogoKeyLedState(bus, state); break;
+    default: setStillKeyLedState(bus, state); break;
+    }
+}
+
 /* A media key switches its plane on, selects it when it is on but not
  * selected, and switches it off when it is on and selected. In direct mode
- * the preview's plane is set, which carries it to the programme. */
+ * the preview's plane is set, which carries it to the programme. The key
+ * shows the busy state while the plane changes. */
 static void Panel_MediaKey(uint8_t kind, uint8_t bus) {
     ViewSetting *view = GetViewSetting();
     const uint8_t id = mediaSelectionId(kind, bus);
     int selectPlane = 0;
     const int on =
         Panel_DecideMediaKey(Media_GetEnable(bus, kind), view->selectedLayer == id, &selectPlane);
+    setMediaKeyLedState(kind, bus, LED_STATE_BUSY);
     setMediaEnable(kind, isPreviewMode() ? bus : 0, uint8_t(on));
     view->selectedLayer = selectPlane ? id : Live_PickShownWindow(id);
     if (kind == MEDIA_BACKGROUND && !on) printf("cur layer sel=%d\r\n", view->selectedLayer);
+    setMediaKeyLedState(kind, bus, LED_STATE_LIT);
     report_layer_selected(view->selectedLayer);
 }
 
@@ -232,6 +216,20 @@ static void Panel_EffectKey(uint8_t k) {
     UserSetting *u = GetUserSetting();
     u->effectMode = Live_GetKeyEffect(k);
     SetupEffectSwitchMode(u->effectMode);
+    if (GetMainBoardVersion() == 1) setEffectKeyLed(u->effectMode, 1);
+}
+
+/* CUT and AUTO show their take while it runs. */
+static void Panel_CutKey() {
+    sendKeyLedColor2(KEY_CUT, LED_RED);
+    Live_QuickTake(0);
+    sendKeyLedColor2(KEY_CUT, LED_OFF);
+}
+
+static void Panel_AutoKey() {
+    setKeyLedState2(KEY_AUTO, LED_STATE_BUSY);
+    Live_Take(0);
+    setKeyLedState(KEY_AUTO, LED_STATE_DARK);
 }
 
 void Panel_DispatchKey(LogicalKey key) {
@@ -273,10 +271,10 @@ void Panel_DispatchKey(LogicalKey key) {
     } else if (key >= KEY_EFFECT_FIRST && key <= KEY_EFFECT_LAST) {
         Panel_EffectKey(uint8_t(key - KEY_EFFECT_FIRST));
     } else if (key == KEY_CUT) {
-        if (isPreviewMode()) Live_QuickTake(0);
+        if (isPreviewMode()) Panel_CutKey();
     } else if (key == KEY_TEMP_VIEW) {
         Panel_TempViewKey();
     } else if (key == KEY_AUTO) {
-        if (isPreviewMode()) Live_Take(0);
+        if (isPreviewMode()) Panel_AutoKey();
     }
 }

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 
 #include "core/file.h"
+#include "core/key_led_keys.h"
 #include "core/sys_time.h"
 #include "core/user_defaults.h"
 
@@ -270,6 +271,7 @@ int SaveKeyLedSetting() {
 void ResetKeyLedSetting() {
     s_key_led.headMarker = KEY_LED_HEAD_MARKER;
     s_key_led.tailMarker = KEY_LED_TAIL_MARKER;
+    keyLedFactoryReset();
     SaveKeyLedSetting();
 }
 

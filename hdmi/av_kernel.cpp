@@ -6,6 +6,7 @@
  */
 #include "hdmi/av_kernel.h"
 
+#include "hdmi/av_machine.h"
 #include "hdmi/av_parformat.h"
 #include "hdmi/av_pool.h"
 #include "hdmi/av_tree.h"
@@ -225,17 +226,32 @@ void AvKernelResetAll() {
 /* ---- the port loop ---- */
 
 static void stepPort(AvPort *p) {
+    uint8_t before;
     switch (p->Type) {
     case AvPortHdmiRx:
     case AvPortHdmiRxVideo:
+        before = AvMachineState(p->PlugRxState);
         AvKernelPlugRxPreStep(p);
+        AvKernelPlugRxMachine(p);
+        AvKernelPlugRxTrace(p, before);
+        before = AvMachineState(p->RxState);
         AvKernelRxPreStep(p);
+        AvKernelRxMachine(p);
+        AvKernelRxTrace(p, before);
         break;
     case AvPortParIn:
     case AvPortLogicVideoRx: AvKernelParInStep(p); break;
     case AvPortLogicAudioRx: AvKernelAudioFromLogicStep(p); break;
     case AvPortHdmiTx:
-    case AvPortHdmiTxVideo: AvKernelPlugTxPreStep(p); break;
+        before = AvMachineState(p->PlugTxState);
+        AvKernelPlugTxPreStep(p);
+        AvKernelPlugTxMachine(p);
+        AvKernelPlugTxTrace(p, before);
+        break;
+    case AvPortHdmiTxVideo:
+        AvKernelPlugTxPreStep(p);
+        AvKernelPlugTxMachine(p);
+        break;
     case AvPortParOut:
     case AvPortLogicVideoTx: AvKernelParOutStep(p); break;
     case AvPortScaler: AvKernelScalerStep(p); break;
@@ -259,7 +275,7 @@ void AvKernelPlugRxPreStep(AvPort *port) {
     /* The states that watch the signal; Default, InfoUpdate and
      * ReadTiming act on what the last pass measured. The main thread may
      * put the machine back to Default at any time. */
-    switch (port->PlugRxState ? __atomic_load_n(port->PlugRxState, __ATOMIC_RELAXED) : 0) {
+    switch (AvMachineState(port->PlugRxState)) {
     case 2:
     case 4:
     case 5:
@@ -277,7 +293,7 @@ void AvKernelRxPreStep(AvPort *port) {
 void AvKernelPlugTxPreStep(AvPort *port) {
     if (!port->PlugTxState || !port->TxStatus) return;
     /* The main thread may send the machine back to Default at any time. */
-    switch (__atomic_load_n(port->PlugTxState, __ATOMIC_RELAXED)) {
+    switch (AvMachineState(port->PlugTxState)) {
     case 3:
     case 4:
     case 5:
@@ -293,7 +309,7 @@ void AvKernelPlugTxPreStep(AvPort *port) {
         if (port->TxStatus->StableCount == 0) GsvHandleEvent(port, AvEventTxSetHdmiMode, 0, 0);
         AvUapiTxRoutine(port);
         break;
-    default: break; /* Default, HpdAntiDither and the EDID read need no routine */
+    default: break; /* Default and DefaultEdid need no routine */
     }
 }
 

@@ -4,10 +4,9 @@
 #include "hdmi/gsv_api.h"
 
 #include "core/sys.h"
+#include "hdmi/av_action.h"
 #include "hdmi/av_field.h"
 #include "hdmi/av_pool.h"
-#include "hdmi/chip/uapi_port.h"
-#include "hdmi/chip/uapi_rx.h"
 #include "hdmi/chip/uapi_rx_timing.h"
 #include "hdmi/gsv_board.h"
 #include "hdmi/gsv_bridge.h"
@@ -173,14 +172,12 @@ void GsvRxPlugEvent(uint8_t i, uint8_t event) {
         /* Register traffic: never beside a service pass, whose bridge
          * selection it shares. */
         Sys_LockDeviceAccess();
-        AvUapiResetPort(p);
+        AvActRxPortReset(p);
         Sys_UnlockDeviceAccess();
         break;
     case 3:
         Sys_LockDeviceAccess();
-        AvUapiRxPowerDown(p);
-        p->RxStatus->HpdState = 0;
-        p->RxStatus->HpdCount = 0;
+        AvActRxPowerDown(p);
         Sys_UnlockDeviceAccess();
         break;
     case 2: __atomic_store_n(&p->RxStatus->EdidState, 0u, __ATOMIC_RELAXED); break;

@@ -29,5 +29,10 @@ void GsvSetSinkEdidRead(uint8_t on);
 /* The policy and the sink EDID path back to their start (tests). */
 void GsvEventResetState();
 
+/* Called with every event handled, before its action (tests; null for
+ * none). */
+typedef void (*GsvEventObserver)(AvPort *port, uint32_t id);
+void GsvSetEventObserver(GsvEventObserver fn);
+
 /* AvOk for ids 0..15, AvNotFound for any other. */
 AvStatus GsvHandleEvent(AvPort *port, uint32_t id, uint32_t arg1, uint32_t arg2);

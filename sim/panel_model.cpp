@@ -199,9 +199,11 @@ void load_leds(uint8_t sub, uint8_t index) {
     } else if (sub == 0x24) {
         if (p.size() >= 6) set_led(index, p[1], p[2], p[3], p[4], 0xF0);
     } else if (p.size() >= 4) {
+        /* The entries follow one another for as many LEDs as the length
+         * holds. */
         int first = p[1], last = p[2];
         for (int k = 0; first + k <= last; k++) {
-            size_t at = 3 + 4 * size_t(k % 64);
+            size_t at = 3 + 4 * size_t(k);
             if (at + 4 > p.size() - 1) break;
             set_led(first + k, p[at], p[at + 1], p[at + 2], p[at + 3], 0xF0);
         }

@@ -256,6 +256,7 @@ int sim_open_regular(const char *host, int flags, mode_t mode, off_t *size) {
 
 bool sim_file_read(const char *path, std::string *out) {
     std::string host = sim_host_path(path);
+    if (!host.empty()) sim_shell_sync_file(host, false);
     int fd = host.empty() ? -1 : sim_open_regular(host.c_str(), O_RDONLY);
     if (fd < 0) return false;
     out->clear();
@@ -269,6 +270,7 @@ bool sim_file_read(const char *path, std::string *out) {
 bool sim_file_write(const char *path, const std::string &data) {
     std::string host = sim_host_path(path);
     if (host.empty()) return false;
+    sim_shell_sync_file(host, true);
     make_dirs(host.substr(0, host.rfind('/')));
     int fd = sim_open_regular(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;

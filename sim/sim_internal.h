@@ -54,3 +54,8 @@ bool sim_fault_target_known(const std::string &target);
 std::string sim_fault_targets(); /* "cs428, fpga, ..." */
 std::string sim_shell_log();
 void sim_shell_reset();
+/* Host files of the attributes the shell wrote, brought up to the values
+ * written last (see sim_shell.cpp). sync: one file, before the board reads
+ * it (forget false) or replaces it (forget true). */
+void sim_shell_flush_files();
+void sim_shell_sync_file(const std::string &host, bool forget);

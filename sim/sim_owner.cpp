@@ -81,6 +81,7 @@ void remove_made() {
 }
 
 void remove_at_exit() {
+    sim_shell_flush_files();
     remove_made();
 }
 
@@ -88,6 +89,7 @@ void *stop_thread(void *) {
     int sig = 0;
     while (sigwait(&g_stop_signals, &sig) != 0) {
     }
+    sim_shell_flush_files();
     remove_made();
     fprintf(stderr,
             "sim: %s: board stopped; the links it made, world.sock and board.lock are removed\n",

@@ -19,7 +19,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,46 +49,87 @@ std::string trim(const std::string &s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-/* Attribute files stay open once written: the bus selection writes two or
+/* Attribute files stay open once written, and their host files follow
+ * the value written last a little later: the bus selection writes two or
  * three GPIO values per chip change, thousands of times a second on a
- * running board, and opening each by its path would cost more than the
- * whole register transfer. A fresh board closes them (its files are new). */
+ * running board, and a host file write each time (its inode and mtime
+ * updated) would cost more than the whole register transfer, hiding
+ * mixcore's own cost. The value is the shell's at once (the models are
+ * told at once); the host file is brought up to it by the board thread
+ * (every 50 ms at most), before the board reads or writes that file, and
+ * when the board stops or starts afresh. */
+struct Attribute {
+    int fd;
+    std::string text; /* what the file holds, or will hold at the next flush */
+    bool dirty;
+};
 std::mutex g_attr_lock;
-std::map<std::string, int> g_attr_fds;
+std::map<std::string, Attribute> g_attrs;
+/* What each echo command names, parsed once (per board: the host path
+ * follows the root). */
+struct EchoTarget {
+    std::string path, value, host;
+};
+std::map<std::string, EchoTarget> g_echo_targets;
+
+/* A sysfs write replaces the whole value ("2" over "255" reads "2"). The
+ * value is written in place and the file cut only when it was longer:
+ * truncating to empty first makes the host file system flush the file at
+ * close. */
+void flushAttribute(Attribute &a) {
+    if (!a.dirty) return;
+    struct stat st;
+    if (pwrite(a.fd, a.text.data(), a.text.size(), 0) == ssize_t(a.text.size()) &&
+        fstat(a.fd, &st) == 0 && st.st_size != off_t(a.text.size()))
+        (void)!ftruncate(a.fd, off_t(a.text.size()));
+    a.dirty = false;
+}
 
 void closeAttributes() {
     std::lock_guard<std::mutex> g(g_attr_lock);
-    for (auto &kv : g_attr_fds) close(kv.second);
-    g_attr_fds.clear();
+    for (auto &kv : g_attrs) {
+        flushAttribute(kv.second);
+        close(kv.second.fd);
+    }
+    g_attrs.clear();
+    g_echo_targets.clear();
 }
 
 /* "echo VALUE > PATH" */
 int run_echo(const char *command, std::string *) {
     const char *gt = strchr(command, '>');
     if (!gt) return 0; /* echo to standard output: nothing to do */
-    std::string value = trim(std::string(command + 5, gt));
-    std::string path = trim(std::string(gt + 1));
-    std::string host = sim_host_path(path.c_str());
-    if (host.empty()) return 1;
-    sim_note_file_change(path.c_str());
-    std::lock_guard<std::mutex> g(g_attr_lock);
-    auto it = g_attr_fds.find(host);
-    /* A regular file only: never through a link planted there, never
-     * waiting on a FIFO. */
-    int fd = it != g_attr_fds.end() ? it->second : sim_open_regular(host.c_str(), O_WRONLY);
-    if (fd < 0) return 1; /* as on the device: the attribute does not exist */
-    if (it == g_attr_fds.end()) g_attr_fds[host] = fd;
-    /* A sysfs write replaces the whole value ("2" over "255" reads "2").
-     * The value is written in place and the file cut only when it was
-     * longer: truncating to empty first makes the host file system flush
-     * the file at close. */
-    std::string text = value + "\n";
-    struct stat st;
-    bool ok = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
-              fstat(fd, &st) == 0 &&
-              (st.st_size == off_t(text.size()) || ftruncate(fd, off_t(text.size())) == 0);
-    if (!ok) return 1;
-    sim_notify_file_write(path.c_str(), value);
+    std::unique_lock<std::mutex> g(g_attr_lock);
+    auto t = g_echo_targets.find(command);
+    if (t == g_echo_targets.end()) {
+        EchoTarget e;
+        e.value = trim(std::string(command + 5, gt));
+        e.path = trim(std::string(gt + 1));
+        e.host = sim_host_path(e.path.c_str());
+        t = g_echo_targets.emplace(command, e).first;
+    }
+    const EchoTarget &e = t->second;
+    if (e.host.empty()) return 1;
+    auto it = g_attrs.find(e.host);
+    if (it == g_attrs.end()) {
+        /* A regular file only: never through a link planted there, never
+         * waiting on a FIFO. */
+        off_t size = 0;
+        int fd = sim_open_regular(e.host.c_str(), O_RDWR, 0, &size);
+        if (fd < 0) return 1; /* as on the device: the attribute does not exist */
+        std::string now(size_t(size), '\0');
+        if (pread(fd, &now[0], now.size(), 0) != ssize_t(now.size())) now.clear();
+        it = g_attrs.emplace(e.host, Attribute{fd, now, false}).first;
+    }
+    std::string text = e.value + "\n";
+    if (it->second.text != text) {
+        it->second.text = text;
+        it->second.dirty = true;
+    }
+    EchoTarget told = e; /* the map may change once the lock is released */
+    g.unlock();
+    sim_note_file_change(told.path.c_str());
+    sim_notify_file_write(told.path.c_str(), told.value);
     return 0;
 }
 
@@ -151,6 +191,21 @@ std::string sim_shell_log() {
     if (g_history_dropped) out = "dropped=" + std::to_string(g_history_dropped) + "\n";
     for (const std::string &line : g_history) out += line;
     return out;
+}
+
+void sim_shell_flush_files() {
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    for (auto &kv : g_attrs) flushAttribute(kv.second);
+}
+
+void sim_shell_sync_file(const std::string &host, bool forget) {
+    std::lock_guard<std::mutex> g(g_attr_lock);
+    auto it = g_attrs.find(host);
+    if (it == g_attrs.end()) return;
+    flushAttribute(it->second);
+    if (!forget) return;
+    close(it->second.fd);
+    g_attrs.erase(it);
 }
 
 void sim_shell_reset() {

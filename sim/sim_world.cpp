@@ -263,6 +263,7 @@ void *board_thread(void *) {
             g_clients.swap(alive);
         }
         sim_pump();
+        sim_shell_flush_files();
     }
     return nullptr;
 }

@@ -312,17 +312,12 @@ bool covers(uint16_t first, size_t n, uint16_t reg) {
 }
 
 void onWrite(int c, uint16_t reg, const uint8_t *data, size_t n) {
-    if (c >= kInputs || !g_src[c].driven) return;
+    if (c >= kInputs) return;
     Source &s = g_src[c];
     bool changed = false;
-    if (covers(reg, n, 0x00BB)) {
-        bool hpd = data[0x00BB - reg] & 1;
-        if (s.hpd && !hpd && s.plugged) s.hpd_cycles++;
-        changed = hpd != s.hpd;
-        s.hpd = hpd;
-    }
     if (covers(reg, n, 0x2703) && data[0x2703 - reg] == 0x03) {
-        /* A new equaliser run. */
+        /* A new equaliser run; one started before a source is plugged
+         * finishes once TMDS flows. */
         if (sim_fault_hit(target(c).c_str(), "eq stuck"))
             s.lanes = Lanes::Stuck;
         else if (sim_fault_hit(target(c).c_str(), "eq weak"))
@@ -330,6 +325,13 @@ void onWrite(int c, uint16_t reg, const uint8_t *data, size_t n) {
         else
             s.lanes = Lanes::Good;
         changed = true;
+    }
+    if (!s.driven) return;
+    if (covers(reg, n, 0x00BB)) {
+        bool hpd = data[0x00BB - reg] & 1;
+        if (s.hpd && !hpd && s.plugged) s.hpd_cycles++;
+        changed = hpd != s.hpd;
+        s.hpd = hpd;
     }
     if (covers(reg, n, 0x0311) && (data[0x0311 - reg] & 0x04))
         gsv_model_drive(c, 0x0311, 0x01, 0); /* PLL-unlock event cleared */

@@ -10,6 +10,7 @@
 #include "video/fade_to_black.h"
 
 #include "core/fpga_output.h"
+#include "core/key_led_keys.h"
 #include "core/sys_time.h"
 
 #include <cstdio>
@@ -26,13 +27,13 @@ void FadeToBlack_ResetState() {
     s_on[0] = s_on[1] = 0;
 }
 
-/* The LED of the fade key follows with the key-LED module. */
 void Live_SetFadeToBlack(uint8_t output, uint8_t on) {
     if (output >= FTB_OUTPUTS) {
         printf("Live_SetFadeToBlack: no output %d\r\n", int(output));
         return;
     }
     s_on[output] = on;
+    setFtbKeyLed(output, on, 1);
     if (on) {
         printf("ftb on cur alpha=%d\r\n", 0);
         for (int level = FTB_STEP; level < FTB_BLACK; level += FTB_STEP) {

@@ -14,7 +14,9 @@
 #include "core/fpga_layer.h"
 #include "core/fpga_regs.h"
 #include "core/fpga_trans.h"
+#include "core/key_led_keys.h"
 #include "core/settings.h"
+#include "core/sys.h"
 #include "core/sys_time.h"
 #include "core/timer.h"
 #include "video/layers.h"
@@ -158,7 +160,7 @@ int Live_QuickTake(uint8_t type) {
     return r;
 }
 
-/* The transition-time key LEDs follow with the key-LED module. */
 void Live_SetEffectTime(uint32_t ms) {
     setTransitionTime(ms);
+    if (GetMainBoardVersion() == 1) setTimeKeyLed(ms, 1);
 }

@@ -2,9 +2,10 @@
 #include "cuiaudioset_ulm_desktop.h"
 
 #include "devicemodel.h"
+#include "medialist.h"
 #include "uiprocenum.h"
-#include "uiprocpublic.h"
 
+#include <QFileInfo>
 #include <QtMath>
 
 void CUiAudioSet_ULM_Desktop::getAudioBarType() {
@@ -175,14 +176,39 @@ void CUiAudioSet_ULM_Desktop::getAnalogDb(int channel) {
 }
 
 int CUiAudioSet_ULM_Desktop::getAudioEffectFileList(bool isEffect) {
-    if (!devmodel::get("udiskExist").toBool())
-        return logReturn("getAudioEffectFileList", {isEffect}, -1);
-    const QString folder =
-        UiprocPublic::materialFolder(isEffect ? UiprocEnum::E_METERIAL_AUDIOEffECT
-                                              : UiprocEnum::E_METERIAL_AUDIO) +
-        QLatin1Char('/');
-    const QVariantList files = devmodel::getList(isEffect ? "udiskEffectFiles" : "udiskSongFiles");
-    for (const QVariant &f : files) answer("sigFileInfo", {folder + f.toString()});
-    answer("sigFileInfoFinish", {files.size()});
-    return logReturn("getAudioEffectFileList", {isEffect}, int(files.size()));
+    const int count = medialist::deliver(this, isEffect ? UiprocEnum::E_METERIAL_AUDIOEffECT
+                                                        : UiprocEnum::E_METERIAL_AUDIO);
+    return logReturn("getAudioEffectFileList", {isEffect}, count);
+}
+
+// ---- settings pages ----
+
+void CUiAudioSet_ULM_Desktop::getBlueToothSwitch() {
+    logCall("getBlueToothSwitch", {});
+    answer("updateBlutToothSwitch", {devmodel::getInt("blueToothSwitch")});
+}
+
+void CUiAudioSet_ULM_Desktop::setBlueToothSwitch(int on) {
+    logCall("setBlueToothSwitch", {on});
+    devmodel::set("blueToothSwitch", on ? 1 : 0);
+    answer("updateBlutToothSwitch", {on ? 1 : 0});
+}
+
+void CUiAudioSet_ULM_Desktop::setBlutToothPairing(int on) {
+    logCall("setBlutToothPairing", {on});
+    devmodel::set("blueToothPairing", on ? 1 : 0);
+}
+
+void CUiAudioSet_ULM_Desktop::sendBlutToothName(int request) {
+    logCall("sendBlutToothName", {request});
+    answer("updateBlueToothDevName", {devmodel::getString("blueToothName")});
+}
+
+void CUiAudioSet_ULM_Desktop::deleteAllAudioEffects() {
+    logCall("deleteAllAudioEffects", {});
+}
+
+int CUiAudioSet_ULM_Desktop::getFileDuration(const QString &name) {
+    const QVariant d = devmodel::getMap("mediaDurations").value(QFileInfo(name).fileName());
+    return logReturn("getFileDuration", {name}, d.isValid() ? d.toInt() : 60000);
 }

@@ -58,6 +58,19 @@ class CUiAudioSet_ULM_Desktop : public QmlBackLinked {
     // sigFileInfoFinish.
     Q_INVOKABLE int getAudioEffectFileList(bool isEffect);
 
+    // ---- settings pages: Bluetooth and the factory reset ----
+    // Answers updateBlutToothSwitch.
+    Q_INVOKABLE void getBlueToothSwitch();
+    Q_INVOKABLE void setBlueToothSwitch(int on);
+    Q_INVOKABLE void setBlutToothPairing(int on);
+    // Answers updateBlueToothDevName with the module's name.
+    Q_INVOKABLE void sendBlutToothName(int request);
+    Q_INVOKABLE void deleteAllAudioEffects();
+    // Media pages: a song's length in ms (the model's "mediaDurations", else
+    // 60 s).
+    Q_INVOKABLE int getFileDuration(const QString &name);
+    // ---- end settings pages ----
+
   signals:
     void updateAudioVolumn(int channel, int value);
     void updateAudioMixOnOff(int bus, int mask, int secondMask);
@@ -71,6 +84,9 @@ class CUiAudioSet_ULM_Desktop : public QmlBackLinked {
     void updateAnalogType(int channel, int type);
     void updateAnalogTypeFin(int channel);
     void updateAnalogDb(int channel, int code);
+    // Settings pages.
+    void updateBlutToothSwitch(int on);
+    void updateBlueToothDevName(const QString &name);
     void sigFileInfo(const QString &file);
     void sigFileInfoFinish(int count);
 };

@@ -2,6 +2,10 @@
 #include "cuiinputset_ulm_desktop.h"
 
 #include "devicemodel.h"
+#include "medialist.h"
+#include "uiprocenum.h"
+
+#include <QFileInfo>
 
 void CUiInputSet_ULM_Desktop::setSignalSource(int kind, int index, const QString &path) {
     logCall("setSignalSource", {kind, index, path});
@@ -16,6 +20,7 @@ QVariantMap CUiInputSet_ULM_Desktop::getSignalSource(int kind) {
 
 void CUiInputSet_ULM_Desktop::setSignalStill(int index, const QString &path) {
     logCall("setSignalStill", {index, path});
+    setSlot("overlay", index - 1, path);
 }
 
 QVariantMap CUiInputSet_ULM_Desktop::getSignalLightStateByLayerType(int layer) {
@@ -42,6 +47,91 @@ void CUiInputSet_ULM_Desktop::setInPropetyInfoByKey(int function) {
     logCall("setInPropetyInfoByKey", {function});
 }
 
+void CUiInputSet_ULM_Desktop::deleteAllSignalSource() {
+    logCall("deleteAllSignalSource", {});
+}
+
+// ---- media pages ----
+
+void CUiInputSet_ULM_Desktop::setSlot(const char *kind, int slot, const QString &path) {
+    if (slot < 0 || slot > 7) return;
+    QVariantMap all = devmodel::getMap("materialSlots");
+    QVariantList entries = all.value(kind).toList();
+    while (entries.size() < 8) entries << QVariantMap{{"name", ""}, {"filePath", ""}};
+    entries[slot] = QVariantMap{{"name", QFileInfo(path).fileName()}, {"filePath", path}};
+    all.insert(kind, entries);
+    devmodel::set("materialSlots", all);
+}
+
+QVariantList CUiInputSet_ULM_Desktop::slotsOf(const char *kind) {
+    QVariantList entries = devmodel::getMap("materialSlots").value(kind).toList();
+    while (entries.size() < 8) entries << QVariantMap{{"name", ""}, {"filePath", ""}};
+    return entries;
+}
+
+int CUiInputSet_ULM_Desktop::getBackgroundFileList() {
+    logCall("getBackgroundFileList", {});
+    return medialist::deliver(this, UiprocEnum::E_METERIAL_BG);
+}
+
+int CUiInputSet_ULM_Desktop::getLogoFileList() {
+    logCall("getLogoFileList", {});
+    return medialist::deliver(this, UiprocEnum::E_METERIAL_LOGO);
+}
+
+int CUiInputSet_ULM_Desktop::getStillFileList() {
+    logCall("getStillFileList", {});
+    return medialist::deliver(this, UiprocEnum::E_METERIAL_STILL);
+}
+
+QVariantList CUiInputSet_ULM_Desktop::getAllSignalBackGround() {
+    return logReturn("getAllSignalBackGround", {}, slotsOf("background"));
+}
+
+QVariantList CUiInputSet_ULM_Desktop::getAllSignalLogo() {
+    return logReturn("getAllSignalLogo", {}, slotsOf("logo"));
+}
+
+QVariantList CUiInputSet_ULM_Desktop::getAllSignalStill() {
+    return logReturn("getAllSignalStill", {}, slotsOf("overlay"));
+}
+
+QVariantList CUiInputSet_ULM_Desktop::getAllSignalNDIInput() {
+    return logReturn("getAllSignalNDIInput", {}, slotsOf("ndi"));
+}
+
+void CUiInputSet_ULM_Desktop::setSignalBackground(int index, const QString &path) {
+    logCall("setSignalBackground", {index, path});
+    setSlot("background", index - 1, path);
+}
+
+void CUiInputSet_ULM_Desktop::setSignalLOGO(int index, const QString &path) {
+    logCall("setSignalLOGO", {index, path});
+    setSlot("logo", index - 1, path);
+}
+
+void CUiInputSet_ULM_Desktop::setSignalNDIInput(int index, const QVariantMap &source) {
+    logCall("setSignalNDIInput", {index, source});
+    if (index < 0 || index > 7) return;
+    QVariantMap all = devmodel::getMap("materialSlots");
+    QVariantList entries = slotsOf("ndi");
+    QVariantMap s = source;
+    s.insert("filePath", source.value("name"));
+    entries[index] = s;
+    all.insert("ndi", entries);
+    devmodel::set("materialSlots", all);
+}
+
+void CUiInputSet_ULM_Desktop::delSignalNDIInput(int index) {
+    logCall("delSignalNDIInput", {index});
+    if (index < 0 || index > 7) return;
+    QVariantMap all = devmodel::getMap("materialSlots");
+    QVariantList entries = slotsOf("ndi");
+    entries[index] = QVariantMap{{"name", ""}, {"filePath", ""}};
+    all.insert("ndi", entries);
+    devmodel::set("materialSlots", all);
+}
+
 void CUiInputSet_ULM_Desktop::getInputCardInfo() {
     logCall("getInputCardInfo", {});
 }
@@ -63,7 +153,8 @@ void CUiInputSet_ULM_Desktop::setInPropetyInfo(int input, const QVariantMap &val
     logCall("setInPropetyInfo", {input, values});
     if (input < 0 || input > 3) return;
     QVariantMap rec = devmodel::at("inputProperty", input).toMap();
-    for (auto it = values.begin(); it != values.end(); ++it) rec.insert(it.key(), it.value().toInt());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        rec.insert(it.key(), it.value().toInt());
     devmodel::setAt("inputProperty", input, rec);
 }
 

@@ -31,8 +31,30 @@ class CUiInputSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void getInPropertyForDev(int input);
     // Sets the fields given (colorOnOff, brightness, ...).
     Q_INVOKABLE void setInPropetyInfo(int input, const QVariantMap &values);
-    Q_INVOKABLE void setInPropetyInfo(int input, int brightness, int saturation, int contrast, int r,
-                                      int g, int b);
+    Q_INVOKABLE void setInPropetyInfo(int input, int brightness, int saturation, int contrast,
+                                      int r, int g, int b);
+    // The factory reset: every stored picture and stream slot emptied.
+    Q_INVOKABLE void deleteAllSignalSource();
+
+    // ---- media pages ----
+    // The USB disk's pictures of a kind: the count, -1 without the folder;
+    // the files follow as sigFileInfo and sigFileInfoFinish.
+    Q_INVOKABLE int getBackgroundFileList();
+    Q_INVOKABLE int getLogoFileList();
+    Q_INVOKABLE int getStillFileList();
+    // The eight slots of a kind: {name, filePath} each (NDI: name, address,
+    // xres, yres, fps, filePath, channels, isDisconnect).
+    Q_INVOKABLE QVariantList getAllSignalBackGround();
+    Q_INVOKABLE QVariantList getAllSignalLogo();
+    Q_INVOKABLE QVariantList getAllSignalStill();
+    Q_INVOKABLE QVariantList getAllSignalNDIInput();
+    // Slot `index` 1..8; an empty path empties it.
+    Q_INVOKABLE void setSignalBackground(int index, const QString &path);
+    Q_INVOKABLE void setSignalLOGO(int index, const QString &path);
+    // Slot `index` 0..7.
+    Q_INVOKABLE void setSignalNDIInput(int index, const QVariantMap &source);
+    Q_INVOKABLE void delSignalNDIInput(int index);
+    // ---- end media pages ----
 
   signals:
     // The format of an input as "<w>x<h>@<rate>" (model "inputFormats").
@@ -43,4 +65,11 @@ class CUiInputSet_ULM_Desktop : public QmlBackLinked {
     void sigMsgBgUrlEmpty();
     // The panel selected a layer (second model).
     void sigUpdateSelectLayerIndex(int layer);
+    // Media pages.
+    void sigFileInfo(const QString &file);
+    void sigFileInfoFinish(int count);
+
+  private:
+    static void setSlot(const char *kind, int slot, const QString &path);
+    static QVariantList slotsOf(const char *kind);
 };

@@ -108,6 +108,10 @@ void CUiprocCommunication::setDSKOnOff(bool on) {
     devmodel::set("dskOnOff", on ? 1 : 0);
 }
 
+void CUiprocCommunication::clearSceneImage() {
+    logCall("clearSceneImage", {});
+}
+
 // ---- views, cameras, outputs ----
 
 namespace {

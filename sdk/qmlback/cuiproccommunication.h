@@ -44,6 +44,8 @@ class CUiprocCommunication : public QmlBackLinked {
     // The keyer record: onOff.
     Q_INVOKABLE QVariantMap getDskParamFromModel();
     Q_INVOKABLE void setDSKOnOff(bool on);
+    // The factory reset: the camera preset pictures go.
+    Q_INVOKABLE void clearSceneImage();
 
     // ---- views, cameras, outputs ----
     // Deletes preset `preset` of the camera.

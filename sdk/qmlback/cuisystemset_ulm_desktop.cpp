@@ -256,8 +256,98 @@ void CUiSystemSet_ULM_Desktop::setStreamUseConfig(const QVariantList &list) {
     devmodel::set("streamUseConfig", list);
 }
 
-void CUiSystemSet_ULM_Desktop::start_upgrade_software(const QString &file) {
-    logCall("start_upgrade_software", {file});
+void CUiSystemSet_ULM_Desktop::start_upgrade_software(const QString &file, bool online) {
+    if (!qmlbackIsPlainFileName(file)) {
+        logCall(QStringLiteral("start_upgrade_software refused: not a plain file name"));
+        return;
+    }
+    if (online)
+        logCall("start_upgrade_software", {file, online});
+    else
+        logCall("start_upgrade_software", {file});
+    devmodel::set("upgradeStarted", file);
+}
+
+// ---- settings pages ----
+
+void CUiSystemSet_ULM_Desktop::copyLogToUdisk() {
+    logCall("copyLogToUdisk", {});
+    answer("sigShowCopyLogFinished");
+}
+
+bool CUiSystemSet_ULM_Desktop::getSystemTimeAutoSync() {
+    return logReturn("getSystemTimeAutoSync", {}, devmodel::get("timeAutoSync").toBool());
+}
+
+void CUiSystemSet_ULM_Desktop::setSystemTimeAutoSync(bool on) {
+    logCall("setSystemTimeAutoSync", {on});
+    devmodel::set("timeAutoSync", on);
+}
+
+void CUiSystemSet_ULM_Desktop::setSystemDate(int year, int month, int day) {
+    logCall("setSystemDate", {year, month, day});
+}
+
+void CUiSystemSet_ULM_Desktop::setSystemTime(int hour, int minute, int second) {
+    logCall("setSystemTime", {hour, minute, second});
+}
+
+void CUiSystemSet_ULM_Desktop::setTimezone(int index) {
+    if (index < 0 || index > 24) {
+        logCall(QStringLiteral("setTimezone(%1) refused").arg(index));
+        return;
+    }
+    logCall("setTimezone", {index});
+    devmodel::set("timezone", index);
+}
+
+void CUiSystemSet_ULM_Desktop::setDhcpChanged(bool on) {
+    logCall("setDhcpChanged", {on});
+    devmodel::set("netDhcp", on);
+}
+
+void CUiSystemSet_ULM_Desktop::getNetWorkDhcp() {
+    logCall("getNetWorkDhcp", {});
+    answer("showDhcp", {devmodel::get("netDhcp").toBool()});
+}
+
+bool CUiSystemSet_ULM_Desktop::getNetSwitch() {
+    return logReturn("getNetSwitch", {}, devmodel::get("netCable").toBool());
+}
+
+void CUiSystemSet_ULM_Desktop::setNetWork(const QString &ip, const QString &mask,
+                                          const QString &gateway, bool dhcp) {
+    logCall("setNetWork", {ip, mask, gateway, dhcp});
+    devmodel::set("deviceIp", ip);
+    devmodel::set("deviceMask", mask);
+    devmodel::set("deviceGateway", gateway);
+    devmodel::set("netDhcp", dhcp);
+}
+
+void CUiSystemSet_ULM_Desktop::setFactory() {
+    logCall("setFactory", {});
+}
+
+void CUiSystemSet_ULM_Desktop::clearConfigFile() {
+    logCall("clearConfigFile", {});
+}
+
+void CUiSystemSet_ULM_Desktop::setFactoryUpdate() {
+    logCall("setFactoryUpdate", {});
+    devmodel::set("factoryReset", true);
+}
+
+void CUiSystemSet_ULM_Desktop::clearSceneImage() {
+    logCall("clearSceneImage", {});
+    devmodel::set("sceneImages", QVariantList());
+}
+
+bool CUiSystemSet_ULM_Desktop::check_is_usb_disk_ok_for_version() {
+    return logReturn("check_is_usb_disk_ok_for_version", {}, devmodel::get("udiskExist").toBool());
+}
+
+QVariantList CUiSystemSet_ULM_Desktop::getUpgradeVersionList() {
+    return logReturn("getUpgradeVersionList", {}, devmodel::getList("udiskUpdateFiles"));
 }
 
 // ---- views, cameras, outputs ----

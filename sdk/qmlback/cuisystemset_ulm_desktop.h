@@ -86,7 +86,36 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void setSceneImage(int index, QObject *item);
     Q_INVOKABLE QVariantList getUseStreamConfig();
     Q_INVOKABLE void setStreamUseConfig(const QVariantList &list);
-    Q_INVOKABLE void start_upgrade_software(const QString &file);
+    // An update file name from the USB disk (or the online package's name)
+    // is taken as a plain file name: empty names and names with a path or
+    // control characters are refused and nothing starts.
+    Q_INVOKABLE void start_upgrade_software(const QString &file, bool online = false);
+
+    // ---- settings pages: only recorded, the PC is never changed ----
+    // Answers sigShowCopyLogFinished.
+    Q_INVOKABLE void copyLogToUdisk();
+    Q_INVOKABLE bool getSystemTimeAutoSync();
+    Q_INVOKABLE void setSystemTimeAutoSync(bool on);
+    Q_INVOKABLE void setSystemDate(int year, int month, int day);
+    Q_INVOKABLE void setSystemTime(int hour, int minute, int second);
+    // 0 "UTC-12" .. 24 "UTC+12"; other indexes are refused.
+    Q_INVOKABLE void setTimezone(int index);
+    Q_INVOKABLE void setDhcpChanged(bool on);
+    // Answers showDhcp.
+    Q_INVOKABLE void getNetWorkDhcp();
+    // True: cable, false: mobile.
+    Q_INVOKABLE bool getNetSwitch();
+    Q_INVOKABLE void setNetWork(const QString &ip, const QString &mask, const QString &gateway,
+                                bool dhcp);
+    Q_INVOKABLE void setFactory();
+    Q_INVOKABLE void clearConfigFile();
+    Q_INVOKABLE void setFactoryUpdate();
+    Q_INVOKABLE void clearSceneImage();
+    // True when the USB disk holds an update folder.
+    Q_INVOKABLE bool check_is_usb_disk_ok_for_version();
+    // Update file names on the USB disk (the model's "udiskUpdateFiles").
+    Q_INVOKABLE QVariantList getUpgradeVersionList();
+    // ---- end settings pages ----
 
     // ---- views, cameras, outputs ----
     Q_INVOKABLE int getPTZPortByIndex(int camera);
@@ -130,6 +159,9 @@ class CUiSystemSet_ULM_Desktop : public QmlBackLinked {
     void updateUdiskFormatFinish();
     // ---- end views, cameras, outputs ----
     void updateTbarFaderOnoff(int type, int position, int on);
+    // Settings pages.
+    void sigShowCopyLogFinished();
+    void showDhcp(bool on);
 
   private:
     QTimer m_workTime;

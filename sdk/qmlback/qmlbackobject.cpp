@@ -111,3 +111,13 @@ void QmlBackLinked::bizDisconnect() {
     m_connected = false;
     logCall(QStringLiteral("bizDisconnect()"));
 }
+
+bool qmlbackIsPlainFileName(const QString &name) {
+    if (name.isEmpty() || name.contains(QLatin1String(".."))) return false;
+    if (name == QLatin1String(".")) return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F)
+            return false;
+    return true;
+}

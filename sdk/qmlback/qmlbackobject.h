@@ -17,6 +17,10 @@
 // are logged with their key masked (qmlbackMaskStreamUrl).
 QString qmlbackFormat(const QVariant &value);
 
+// A file name from a USB disk or the network used as it stands: not empty,
+// no "/" or backslash, not "." or "..", no ".." in it, no control characters.
+// Such names reach file operations only, never a shell.
+bool qmlbackIsPlainFileName(const QString &name);
 // A stream address (rtmp, rtmps, rtsp, srt) with its secret parts masked:
 // the last part of its path (past two or more parts) to its last four
 // characters when it is longer than eight, else wholly, every query value

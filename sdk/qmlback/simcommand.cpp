@@ -99,6 +99,55 @@ void SimCommandServer::serve(QLocalSocket *client) {
     });
 }
 
+namespace {
+
+// The JSON array that starts at word `from` of the line (none: no arguments).
+bool jsonArgs(const QString &line, int from, QVariantList *args) {
+    const QString json = line.section(QLatin1Char(' '), from).trimmed();
+    if (json.isEmpty()) return true;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (!doc.isArray()) return false;
+    *args = doc.array().toVariantList();
+    return true;
+}
+
+// A function of the window's root ("f_loadMenu") or of one of the items it
+// names in its "shellItems" map ("publicForm.f_loadMaterialForm"), with up
+// to three arguments.
+QString callFunction(QQuickWindow *win, const QString &name, const QVariantList &args) {
+    QObject *target = win;
+    QString function = name;
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        target = win->property("shellItems").toMap().value(name.left(dot)).value<QObject *>();
+        function = name.mid(dot + 1);
+        if (!target) return "err no such item";
+    }
+    if (args.size() > 3) return "err at most three arguments";
+    const QByteArray fn = function.toLatin1();
+    QVariant ret;
+    const QVariant a0 = args.value(0), a1 = args.value(1), a2 = args.value(2);
+    bool ok = false;
+    switch (args.size()) {
+    case 0: ok = QMetaObject::invokeMethod(target, fn, Q_RETURN_ARG(QVariant, ret)); break;
+    case 1:
+        ok =
+            QMetaObject::invokeMethod(target, fn, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, a0));
+        break;
+    case 2:
+        ok = QMetaObject::invokeMethod(target, fn, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, a0),
+                                       Q_ARG(QVariant, a1));
+        break;
+    default:
+        ok = QMetaObject::invokeMethod(target, fn, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, a0),
+                                       Q_ARG(QVariant, a1), Q_ARG(QVariant, a2));
+    }
+    if (!ok) return "err no such function";
+    return ret.isValid() && !ret.isNull() ? "ok " + devmodel::toJson(ret) : QStringLiteral("ok");
+}
+
+} // namespace
+
 QString SimCommandServer::handle(const QString &line, QObject *context) {
     qmlbackLog("SimCommand: " + line);
     const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -124,12 +173,7 @@ QString SimCommandServer::handle(const QString &line, QObject *context) {
         return raise(kBoard, "updateButtonBarXY", {w[1].toInt(), w[2].toInt(), w[3].toInt()});
     if (cmd == "signal" && w.size() >= 3) {
         QVariantList args;
-        if (w.size() > 3) {
-            const QString json = line.section(QLatin1Char(' '), 3);
-            const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
-            if (!doc.isArray()) return "err arguments are no JSON array";
-            args = doc.array().toVariantList();
-        }
+        if (!jsonArgs(line, 3, &args)) return "err arguments are no JSON array";
         const int n = QmlBackSim::raise(w[1], w[2], args);
         return n > 0 ? QStringLiteral("ok %1").arg(n) : QStringLiteral("err no such signal");
     }
@@ -161,6 +205,12 @@ QString SimCommandServer::handle(const QString &line, QObject *context) {
             return client ? QString() : QStringLiteral("ok");
         }
         return "ok";
+    }
+    if (cmd == "call" && w.size() >= 2) {
+        if (!win) return "err no window";
+        QVariantList args;
+        if (!jsonArgs(line, 2, &args)) return "err arguments are no JSON array";
+        return callFunction(win, w[1], args);
     }
     if (cmd == "shot" && w.size() == 2) {
         if (!win) return "err no window";

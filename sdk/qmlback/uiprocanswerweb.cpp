@@ -22,3 +22,32 @@ void UiprocAnswerWeb::getBindVerifyCode() {
 void UiprocAnswerWeb::getBindStreamUrl() {
     logCall("getBindStreamUrl", {});
 }
+
+// ---- update and factory pages ----
+
+void UiprocAnswerWeb::getOnlineUpdateVersion() {
+    logCall("getOnlineUpdateVersion", {});
+    const QString version = devmodel::getString("onlineVersion");
+    if (!version.isEmpty())
+        answer("sigShowOnlineUpdateVersion", {QVariantMap{{"version", version}}});
+}
+
+void UiprocAnswerWeb::setStartDownloadPackage() {
+    logCall("setStartDownloadPackage", {});
+    m_downloaded = 0;
+}
+
+void UiprocAnswerWeb::getDownloadProgress() {
+    logCall("getDownloadProgress", {});
+    const int total = 4 << 20;
+    m_downloaded = qMin(total, m_downloaded + total / 4);
+    answer("sigShowDownloadProgress", {QVariantMap{
+                                          {"currentSize", m_downloaded},
+                                          {"totalSize", total},
+                                          {"isOver", m_downloaded >= total},
+                                      }});
+}
+
+void UiprocAnswerWeb::unBindDev() {
+    logCall("unBindDev", {});
+}

@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 void UiprocDealKeyBoard::getButtonColor(int key) {
     logCall("getButtonColor", {key});
     QVariantList list;
@@ -79,6 +81,57 @@ void UiprocDealKeyBoard::sendStaged() {
     for (auto it = staged.begin(); it != staged.end(); ++it) shown.insert(it.key(), it.value());
     devmodel::set("buttonColors", shown);
     devmodel::set("buttonStaged", QVariantMap());
+}
+
+void UiprocDealKeyBoard::setButtonBrightness(int value) {
+    logCall("setButtonBrightness", {value});
+}
+
+// ---- factory test ----
+
+QVariantList UiprocDealKeyBoard::getButtonColorByStringList() {
+    const QVariantMap colours = devmodel::getMap("buttonColors");
+    QVariantList keys;
+    for (auto it = colours.begin(); it != colours.end(); ++it) keys << it.key().toInt();
+    std::sort(keys.begin(), keys.end(),
+              [](const QVariant &a, const QVariant &b) { return a.toInt() < b.toInt(); });
+    QVariantList list{keys.size(), keys.isEmpty() ? 0 : keys.first().toInt(),
+                      keys.isEmpty() ? 0 : keys.last().toInt(), 0, 0};
+    for (const QVariant &k : keys) list << k.toString() << colours.value(k.toString());
+    return logReturn("getButtonColorByStringList", {}, list);
+}
+
+void UiprocDealKeyBoard::setButtonColorByStringList(const QVariantList &list, bool send) {
+    logCall("setButtonColorByStringList", {list, send});
+    for (int i = 5; i + 1 < list.size(); i += 2)
+        keep(send ? "buttonColors" : "buttonStaged", list.at(i).toInt(), list.at(i + 1));
+}
+
+void UiprocDealKeyBoard::setButtonColorByList(int first, int last, bool send) {
+    logCall("setButtonColorByList", {first, last, send});
+}
+
+void UiprocDealKeyBoard::testButtonOnOff() {
+    logCall("testButtonOnOff", {});
+    QVariantMap all;
+    const QVariantMap colours = devmodel::getMap("buttonColors");
+    for (auto it = colours.begin(); it != colours.end(); ++it) all.insert(it.key(), "#FFFFFF");
+    devmodel::set("buttonColors", all);
+    answer("updateTestButtonFinish");
+}
+
+void UiprocDealKeyBoard::stopTestButtonOnOff() {
+    logCall("stopTestButtonOnOff", {});
+}
+
+void UiprocDealKeyBoard::testKeyBoardForTavi(bool on) {
+    logCall("testKeyBoardForTavi", {on});
+}
+
+void UiprocDealKeyBoard::setButtonColorAndTypeByIndexForTest(int key, const QString &colour,
+                                                             int type) {
+    logCall("setButtonColorAndTypeByIndexForTest", {key, colour, type});
+    keep("buttonColors", key, colour);
 }
 
 // ---- views, cameras, outputs ----

@@ -33,6 +33,8 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     Q_INVOKABLE void setPresetColorTaviByList(const QVariantList &colours,
                                               const QVariantList &types);
     Q_INVOKABLE void setKeyBoardLock(bool on);
+    // Key light brightness 0..100 (the display page).
+    Q_INVOKABLE void setButtonBrightness(int value);
     Q_INVOKABLE void setKeyBoardStanby(bool on);
     // Function (E_KEY_FUNC_*) of custom key n + 1, from "shortCutKeyFunctions".
     Q_INVOKABLE int getShortCutKeyFunction(int n);
@@ -42,6 +44,22 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     // false: the custom keys leave the number mode (group mode 0).
     Q_INVOKABLE void setShortcutColorMode(bool numberMode);
     // ---- end views, cameras, outputs ----
+
+    // ---- factory test ----
+    // The colours the panel shows as one list: "<key>", "<colour>" pairs
+    // after a head of five entries (count, first key, last key, 0, 0).
+    Q_INVOKABLE QVariantList getButtonColorByStringList();
+    // Sets the colours of such a list (send: at once).
+    Q_INVOKABLE void setButtonColorByStringList(const QVariantList &list, bool send);
+    // Sends the colours of keys first..last again.
+    Q_INVOKABLE void setButtonColorByList(int first, int last, bool send);
+    // The LED test: every LED through its colours; answers
+    // updateTestButtonFinish when done.
+    Q_INVOKABLE void testButtonOnOff();
+    Q_INVOKABLE void stopTestButtonOnOff();
+    Q_INVOKABLE void testKeyBoardForTavi(bool on);
+    Q_INVOKABLE void setButtonColorAndTypeByIndexForTest(int key, const QString &colour, int type);
+    // ---- end factory test ----
 
   signals:
     // type 1 press, 2 release, 4, 8 and 16 held.
@@ -53,6 +71,7 @@ class UiprocDealKeyBoard : public QmlBackLinked {
     void updateButtonKnobMenu(int type, int value);
     void updateButtonKnobFocus(int type, int value);
     void updateButtonInfoList(const QVariantList &list);
+    void updateTestButtonFinish();
 
   private:
     static void keep(const char *map, int key, const QVariant &value);

@@ -2,6 +2,7 @@
 #include "uiprocdealsdk.h"
 
 #include "devicemodel.h"
+#include "qmlbacksim.h"
 
 void UiprocDealSdk::setRecordEnable(bool on, int width, int height) {
     logCall("setRecordEnable", {on, width, height});
@@ -52,6 +53,109 @@ void UiprocDealSdk::getRtmpAverageBpsBySecond() {
     logCall("getRtmpAverageBpsBySecond", {});
     const int bps = devmodel::getInt("rtmpAverageBps");
     answer("sigRtmpAverageBps", {bps, QStringLiteral("%1Kbps").arg(bps * 8)});
+}
+
+// ---- media pages ----
+
+void UiprocDealSdk::searchNDIInput() {
+    logCall("searchNDIInput", {});
+    const QVariantList sources = devmodel::getList("ndiSources");
+    for (const QVariant &s : sources) answer("sigNDIInputList", {s});
+    answer("sigNDIInputListFinish", {sources.size()});
+}
+
+void UiprocDealSdk::connectNDIInputSource(const QString &name) {
+    logCall("connectNDIInputSource", {name});
+    int found = 0;
+    for (const QVariant &s : devmodel::getList("ndiSources"))
+        found |= s.toMap().value("name").toString() == name;
+    answer("sigNDISetSourceResult", {found});
+}
+
+void UiprocDealSdk::disconnectNDIInputSource() {
+    logCall("disconnectNDIInputSource", {});
+}
+
+void UiprocDealSdk::stopSignalVideoSourcePlay() {
+    logCall("stopSignalVideoSourcePlay", {});
+    QmlBackSim::raise("UiprocVideoSet", "sigVideoStopFinish", {});
+}
+
+bool UiprocDealSdk::getSignalAudioIsPlaying() {
+    return logReturn("getSignalAudioIsPlaying", {}, devmodel::get("audioPlaying").toBool());
+}
+
+int UiprocDealSdk::getAudioFileVolume() {
+    return logReturn("getAudioFileVolume", {}, devmodel::getInt("audioFileVolume"));
+}
+
+void UiprocDealSdk::setAudioFileVolume(int value) {
+    logCall("setAudioFileVolume", {value});
+    devmodel::set("audioFileVolume", value);
+}
+
+int UiprocDealSdk::getMediaFileVolume() {
+    return logReturn("getMediaFileVolume", {}, devmodel::getInt("mediaFileVolume"));
+}
+
+void UiprocDealSdk::setMediaFileVolume(int value) {
+    logCall("setMediaFileVolume", {value});
+    devmodel::set("mediaFileVolume", value);
+}
+
+void UiprocDealSdk::setSignalAudioPlayOrPause(bool pause) {
+    logCall("setSignalAudioPlayOrPause", {pause});
+    QmlBackSim::raise("UiprocAudioPlay", "sigAudioPlayState", {pause ? 2 : 1});
+}
+
+void UiprocDealSdk::setSignalAudioPlayPos(int seconds) {
+    logCall("setSignalAudioPlayPos", {seconds});
+    QmlBackSim::raise("UiprocAudioPlay", "sigAudioPlayPosChangeFinish", {});
+}
+
+void UiprocDealSdk::setSignalVideoPlayOrPause(bool pause) {
+    logCall("setSignalVideoPlayOrPause", {pause});
+    answer("sigVideoPlayState", {pause ? 2 : 1});
+}
+
+void UiprocDealSdk::setSignalVideoPlayPos(int seconds) {
+    logCall("setSignalVideoPlayPos", {seconds});
+}
+
+bool UiprocDealSdk::getPlayBackEnable() {
+    return logReturn("getPlayBackEnable", {}, devmodel::get("playBackEnable").toBool());
+}
+
+void UiprocDealSdk::setPlayBackEnable(bool on) {
+    logCall("setPlayBackEnable", {on});
+    devmodel::set("playBackEnable", on);
+}
+
+bool UiprocDealSdk::getPlayBackStarting() {
+    return logReturn("getPlayBackStarting", {}, devmodel::get("playBackStarting").toBool());
+}
+
+void UiprocDealSdk::setPlayBackStarting(bool on) {
+    logCall("setPlayBackStarting", {on});
+    devmodel::set("playBackStarting", on);
+}
+
+int UiprocDealSdk::getPlayBackTime() {
+    return logReturn("getPlayBackTime", {}, devmodel::getInt("playBackTime"));
+}
+
+void UiprocDealSdk::setPlayBackTime(int seconds) {
+    logCall("setPlayBackTime", {seconds});
+    devmodel::set("playBackTime", seconds);
+}
+
+int UiprocDealSdk::getPlayBackSpeed() {
+    return logReturn("getPlayBackSpeed", {}, devmodel::getInt("playBackSpeed"));
+}
+
+void UiprocDealSdk::setPlayBackSpeed(int speed) {
+    logCall("setPlayBackSpeed", {speed});
+    devmodel::set("playBackSpeed", speed);
 }
 
 // ---- views, cameras, outputs ----

@@ -10,6 +10,7 @@ void UiprocLogoSet_ULM_Desktop::initDefultBG() {
 
 void UiprocLogoSet_ULM_Desktop::logoPngToBin(int kind, int index, const QString &path) {
     logCall("logoPngToBin", {kind, index, path});
+    answer("uiCreateBinForPic", {1});
 }
 
 void UiprocLogoSet_ULM_Desktop::setStillPosX(int bus, int x) {
@@ -46,16 +47,19 @@ void UiprocLogoSet_ULM_Desktop::setMaterialPosY(int layer, int y) {
 
 void UiprocLogoSet_ULM_Desktop::setStillStyle(int bus, int index, bool fast) {
     logCall("setStillStyle", {bus, index, fast});
+    answer("uiSetStyleFinish", {int(UiprocEnum::E_METERIAL_STILL), index});
     setField(UiprocEnum::E_LAYER_STILL, "selIndex", index - 1);
 }
 
 void UiprocLogoSet_ULM_Desktop::setLogoStyle(int bus, int index, bool fast) {
     logCall("setLogoStyle", {bus, index, fast});
+    answer("uiSetStyleFinish", {int(UiprocEnum::E_METERIAL_LOGO), index});
     setField(UiprocEnum::E_LAYER_LOGO, "selIndex", index - 1);
 }
 
 void UiprocLogoSet_ULM_Desktop::setBackGroundStyle(int bus, int index, bool fast) {
     logCall("setBackGroundStyle", {bus, index, fast});
+    answer("uiSetStyleFinish", {int(UiprocEnum::E_METERIAL_BG), index});
     setField(UiprocEnum::E_LAYER_BG, "selIndex", index - 1);
 }
 
@@ -112,4 +116,59 @@ void UiprocLogoSet_ULM_Desktop::setField(int layer, const char *field, const QVa
     QVariantMap rec = devmodel::at("layerParams", layer).toMap();
     rec.insert(QString::fromLatin1(field), value);
     devmodel::setAt("layerParams", layer, rec);
+}
+
+// ---- media pages ----
+
+void UiprocLogoSet_ULM_Desktop::backgroundPicToBin(int kind, int index, const QString &path) {
+    logCall("backgroundPicToBin", {kind, index, path});
+    answer("uiCreateBinForPic", {1});
+}
+
+void UiprocLogoSet_ULM_Desktop::deletePicBin(int kind, int index) {
+    logCall("deletePicBin", {kind, index});
+}
+
+int UiprocLogoSet_ULM_Desktop::layerField(int layer, const char *field) {
+    return devmodel::at("layerParams", layer).toMap().value(QString::fromLatin1(field)).toInt();
+}
+
+int UiprocLogoSet_ULM_Desktop::getBackGroundStyle(int bus) {
+    return logReturn("getBackGroundStyle", {bus},
+                     layerField(UiprocEnum::E_LAYER_BG, "selIndex") + 1);
+}
+
+int UiprocLogoSet_ULM_Desktop::getLogoStyle(int bus) {
+    return logReturn("getLogoStyle", {bus}, layerField(UiprocEnum::E_LAYER_LOGO, "selIndex") + 1);
+}
+
+int UiprocLogoSet_ULM_Desktop::getStillStyle(int bus) {
+    return logReturn("getStillStyle", {bus}, layerField(UiprocEnum::E_LAYER_STILL, "selIndex") + 1);
+}
+
+int UiprocLogoSet_ULM_Desktop::getLogoPosX(int bus) {
+    return logReturn("getLogoPosX", {bus}, layerField(UiprocEnum::E_LAYER_LOGO, "scaleX"));
+}
+
+int UiprocLogoSet_ULM_Desktop::getLogoPosY(int bus) {
+    return logReturn("getLogoPosY", {bus}, layerField(UiprocEnum::E_LAYER_LOGO, "scaleY"));
+}
+
+int UiprocLogoSet_ULM_Desktop::getStillPosX(int bus) {
+    return logReturn("getStillPosX", {bus}, layerField(UiprocEnum::E_LAYER_STILL, "scaleX"));
+}
+
+int UiprocLogoSet_ULM_Desktop::getStillPosY(int bus) {
+    return logReturn("getStillPosY", {bus}, layerField(UiprocEnum::E_LAYER_STILL, "scaleY"));
+}
+
+bool UiprocLogoSet_ULM_Desktop::isLogoExist() {
+    return logReturn("isLogoExist", {}, true);
+}
+
+QVariantMap UiprocLogoSet_ULM_Desktop::getImageWH(const QString &path) {
+    const QVariantMap sizes = devmodel::getMap("imageSizes");
+    const QVariantList wh = sizes.value(path, QVariantList{320, 180}).toList();
+    return logReturn("getImageWH", {path},
+                     QVariantMap{{"width", wh.value(0).toInt()}, {"height", wh.value(1).toInt()}});
 }

@@ -35,14 +35,36 @@ class UiprocLogoSet_ULM_Desktop : public QmlBackLinked {
     Q_INVOKABLE void getLogoOnoff(int bus);
     Q_INVOKABLE void getBackGroundOnoff(int bus);
 
+    // ---- media pages ----
+    // Converts a background picture of slot `index` (1..8); answers
+    // uiCreateBinForPic(1).
+    Q_INVOKABLE void backgroundPicToBin(int kind, int index, const QString &path);
+    Q_INVOKABLE void deletePicBin(int kind, int index);
+    // The chosen picture (1-based, 0 none) and the position of a layer.
+    Q_INVOKABLE int getBackGroundStyle(int bus);
+    Q_INVOKABLE int getLogoStyle(int bus);
+    Q_INVOKABLE int getStillStyle(int bus);
+    Q_INVOKABLE int getLogoPosX(int bus);
+    Q_INVOKABLE int getLogoPosY(int bus);
+    Q_INVOKABLE int getStillPosX(int bus);
+    Q_INVOKABLE int getStillPosY(int bus);
+    Q_INVOKABLE bool isLogoExist();
+    // {width, height} of a picture (the model's "imageSizes", else 320 x 180).
+    Q_INVOKABLE QVariantMap getImageWH(const QString &path);
+    // ---- end media pages ----
+
   signals:
     void sigMsgBgUrlEmpty();
     void updateStillOnOff(int bus, bool on);
     void updateLogoOnOff(int bus, bool on);
     void updateBackGroundOnOff(int bus, bool on);
+    // Media pages.
+    void uiCreateBinForPic(int status);
+    void uiSetStyleFinish(int type, int style);
 
   private:
     void setLayerOn(int layer, bool on);
     void answerOn(int layer);
     static void setField(int layer, const char *field, const QVariant &value);
+    static int layerField(int layer, const char *field);
 };

@@ -23,4 +23,17 @@ class UiprocPublic : public QmlBackObject {
     // orientation).
     Q_INVOKABLE QString getMaterialFilePathForSdcard(int kind, int orientation = 0);
     static QString materialFolder(int kind, int orientation = 0);
+
+    // ---- media pages ----
+    Q_INVOKABLE void initUdiskPath();
+    // {fileName, path} of a path: the name without its folder and extension.
+    Q_INVOKABLE QVariantMap getFileName(const QString &file);
+    // {fileName, path} of a path: the name with its extension.
+    Q_INVOKABLE QVariantMap getFileInfoByAllPath(const QString &path);
+    // Seconds as "hh:mm:ss".
+    Q_INVOKABLE QString getSecondStr(int seconds, const QString &format);
+    // ---- end media pages ----
+
+  signals:
+    void sigShowUdiskInfo();
 };

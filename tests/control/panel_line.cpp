@@ -31,10 +31,13 @@ void receivePump() {
 
 } // namespace
 
-/* Key actions and faders program the FPGA and change the settings. */
+/* Key actions and faders program the FPGA and change the settings. A
+ * fresh board's LED record is reset at load, which tells the panel so
+ * before any line is attached; the link starts the tests unused. */
 static void boardUp() {
     FPGA_Init();
     LoadAllSettings();
+    Panel_ResetState();
 }
 
 void AttachPanelLine() {

@@ -39,6 +39,12 @@ class ControlE2E : public E2ETest {
         E2ETest::SetUp();
         if (!HasFatalFailure()) WaitStartupNotices();
     }
+    /* The line is the panel's too: its LED start and first refresh go out
+     * first, and are read off before a test talks on it. */
+    void QuietSerialLine() {
+        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 10000));
+        sim_.SerialRead(1 << 16, 200);
+    }
 };
 
 TEST_F(ControlE2E, DeviceTypeIsAnsweredAndCopiedToBothListeners) {
@@ -132,6 +138,7 @@ TEST_F(ControlE2E, AListenerThatAsksIsAnsweredOnceAndOnlyTheOtherGetsACopy) {
 }
 
 TEST_F(ControlE2E, ASerialRequestIsAnsweredOnThePtyAndCopiedNowhere) {
+    QuietSerialLine();
     ASSERT_TRUE(sim_.SerialWrite("<T0000680100000069>"));
     EXPECT_EQ(sim_.SerialRead(19, 3000), "<F00006801410201ad>");
     EXPECT_TRUE(sim_.WaitLog("getFreeChannel from=0, type=2, port=0", 1000));
@@ -148,6 +155,7 @@ TEST_F(ControlE2E, ASerialRequestIsAnsweredOnThePtyAndCopiedNowhere) {
 /* The panel controller's program ends and another starts: the line is taken
  * up again, but only once a running program claims the pty linked there. */
 TEST_F(ControlE2E, ASerialPeerThatHangsUpAndComesBackIsServedAgain) {
+    QuietSerialLine();
     ASSERT_TRUE(sim_.SerialWrite(BoardVersionRequest(0, 1)));
     ASSERT_EQ(sim_.SerialRead(19, 3000), BoardVersionAnswer(0, 1));
     size_t mark = sim_.LogSize();

@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 class HdmiOutputE2E : public E2ETest {
   protected:
     /* One key of `sink <j> show`. */
@@ -23,6 +26,27 @@ class HdmiOutputE2E : public E2ETest {
             usleep(20000);
         }
         return false;
+    }
+    /* A sink on each output, both outputs in their stable state. */
+    void PlugBothSinks() {
+        for (int j = 0; j < 2; j++) {
+            std::string a = sim_.World("sink " + std::to_string(j) + " plug");
+            ASSERT_NE(a.find("ok"), std::string::npos) << a;
+        }
+        ASSERT_TRUE(sim_.WaitLog("Port[5][5]: PlugTxStable", 3000));
+        ASSERT_TRUE(sim_.WaitLog("Port[6][5]: PlugTxStable", 3000));
+    }
+    /* Both outputs unmuted, sending an AVI InfoFrame with a valid checksum
+     * and the 1080p60 VIC, and these key=value lines besides. */
+    void ExpectBothSendTheAvi(std::vector<std::string> more) {
+        more.insert(more.end(), {"sent=1", "checksum=ok", "vic=16"});
+        for (int j = 0; j < 2; j++) {
+            EXPECT_EQ(Show(j, "avmute"), "0") << "the mute is lifted on " << j;
+            std::string avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
+            for (const std::string &kv : more)
+                EXPECT_NE(avi.find("\n" + kv + "\n"), std::string::npos)
+                    << kv << " on " << j << avi;
+        }
     }
 };
 
@@ -46,4 +70,67 @@ TEST_F(HdmiOutputE2E, TheOutputChipsLockToTheFpgaPictureAndFetchASinksEdid) {
     a = sim_.World("sink 0 unplug");
     EXPECT_NE(a.find("ok"), std::string::npos) << a;
     EXPECT_EQ(Show(0, "hpd"), "0");
+}
+
+TEST_F(HdmiOutputE2E, APluggedSinkReachesTheTransmittingStateWithTheVideoLocked) {
+    std::string a = sim_.World("sink 0 plug");
+    ASSERT_NE(a.find("ok"), std::string::npos) << a;
+    ASSERT_TRUE(sim_.WaitLog("Port[5][5]: PlugTxStable", 3000));
+    std::string log = sim_.Log();
+    size_t transmit = log.find("Port[5][5]: PlugTxTransmitVideo");
+    ASSERT_NE(transmit, std::string::npos);
+    for (const char *line :
+         {"tx[5]Set HDMI mode", "Port 5: Tx Pixel Frequency = 148", "Port 5: AVMUTE Disable..."})
+        EXPECT_NE(log.find(line, transmit), std::string::npos) << line;
+    EXPECT_EQ(Show(0, "lanes"), "1");
+    EXPECT_EQ(Show(0, "hdmi"), "1");
+    EXPECT_EQ(Show(0, "tx_pll"), "1");
+    EXPECT_EQ(Show(0, "scdc_20"), "0x00") << "1080p60 is not scrambled";
+    EXPECT_EQ(sim_.LogCount("Port[6][5]: PlugTxStable"), 0u) << "no sink on output 1";
+}
+
+TEST_F(HdmiOutputE2E, BothOutputsSendAnAviInfoFrameWithTheOutputsVicOnceStable) {
+    ASSERT_NO_FATAL_FAILURE(PlugBothSinks());
+    ExpectBothSendTheAvi({"y=0"});
+}
+
+/* A source locking on an input raises video and packet events that the
+ * relay passes down to the outputs: neither output may be left muted or
+ * holding a half-written AVI InfoFrame after it. */
+TEST_F(HdmiOutputE2E, BothOutputsStillSendAValidAviUnmutedWithASourceLockedOnAnInput) {
+    ASSERT_NO_FATAL_FAILURE(PlugBothSinks());
+    std::string a = sim_.World("source 1 plug 10");
+    ASSERT_NE(a.find("ok"), std::string::npos) << a;
+    ASSERT_TRUE(sim_.WaitLog("Port[1][0]: PlugRxStable", 12000));
+    /* The input's format is reported once the detection has settled, many
+     * receiving passes after the input's first packet events. */
+    bool reported = false;
+    for (int n = 0; n < 60 && !reported; n++)
+        reported = L1001().Recv(200) == Notification(115, 1, 1, 10, 0);
+    ASSERT_TRUE(reported) << "115/1 for input 1";
+    ExpectBothSendTheAvi({});
+}
+
+/* 1080p60 to 1080p50 keeps the 148.5 MHz pixel clock, so the output chips'
+ * parallel inputs need not lose their lock: the AVI InfoFrame must follow
+ * the new VIC all the same. */
+TEST_F(HdmiOutputE2E, ASameClockOutputFormatChangeSendsTheNewVicOnBothOutputs) {
+    ASSERT_NO_FATAL_FAILURE(PlugBothSinks());
+    ASSERT_NO_FATAL_FAILURE(ExpectBothSendTheAvi({}));
+    UdpPeer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_TRUE(peer.Send(Request(0, 1, 116, 0, 0, 12)));
+    EXPECT_EQ(peer.Recv(5000), Answer(0, 1, 116, 0, 0, 12, 0)) << "1080p50 selected";
+    for (int j = 0; j < 2; j++) {
+        std::string avi;
+        for (int waited = 0; waited < 5000; waited += 50) {
+            avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
+            if (avi.find("\nvic=31\n") != std::string::npos) break;
+            usleep(50000);
+        }
+        for (const char *kv : {"\nvic=31\n", "\nsent=1\n", "\nchecksum=ok\n"})
+            EXPECT_NE(avi.find(kv), std::string::npos) << kv << " on " << j << avi;
+    }
+    EXPECT_TRUE(WaitShow(0, "avmute", "0", 3000));
+    EXPECT_TRUE(WaitShow(1, "avmute", "0", 3000));
 }

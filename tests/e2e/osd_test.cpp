@@ -5,29 +5,10 @@
  * their texts.
  */
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/support/osd_picture.h"
+#include "tests/e2e/osd_dump.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
-
-namespace {
-
-/* The window's last bitmap through "fpga osd <w> pbm"; empty on failure. */
-OsdPicture Dump(const SimProcess &sim, int window) {
-    const std::string answer = sim.World("fpga osd " + std::to_string(window) + " pbm /osd" +
-                                         std::to_string(window) + ".pbm");
-    const size_t at = answer.find("file=");
-    if (at == std::string::npos) return OsdPicture();
-    const std::string path = answer.substr(at + 5, answer.find('\n', at) - at - 5);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return OsdFromPbm(content.str());
-}
-
-} // namespace
 
 class OsdE2E : public E2ETest {};
 
@@ -52,7 +33,7 @@ TEST_F(OsdE2E, StartShowsEveryInputLabelWithNoInput) {
         /* The first detection pass redraws the labels just after it reports. */
         OsdPicture got;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!((got = Dump(sim_, l.window)) == l.want) &&
+        while (!((got = OsdDump(sim_, l.window)) == l.want) &&
                std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_TRUE(got == l.want) << "window " << l.window << " shows\n"

@@ -23,10 +23,21 @@ class PanelE2E : public E2ETest {
   protected:
     PanelE2E() { options_.own_serial = false; } /* the board's model plays the panel */
 
-    /* Start from quiet listeners: the power-on notifications come first. */
+    /* Start from quiet listeners and a quiet line: the power-on
+     * notifications come first, and so do the LED start and the first LED
+     * refresh. */
     void SetUp() override {
         E2ETest::SetUp();
-        if (!HasFatalFailure()) WaitStartupNotices();
+        if (HasFatalFailure()) return;
+        WaitStartupNotices();
+        ASSERT_TRUE(sim_.WaitLog("updateLayerKeyLed", 10000)) << "the first LED refresh";
+    }
+
+    /* The last sequence the panel model received. */
+    int PanelSeq() {
+        std::string a = sim_.World("panel show");
+        size_t at = a.find("last_seq=");
+        return at == std::string::npos ? -1 : std::stoi(a.substr(at + 9));
     }
 
     /* A world request that must succeed. */
@@ -124,13 +135,18 @@ TEST_F(PanelE2E, FaderEncoderAndCompositeKeyEvents) {
 TEST_F(PanelE2E, SilentPanelDiesAfter3000MsAndUdpIsStillServed) {
     UdpPeer peer;
     AnswerOneQuery(peer);
+    const int s = PanelSeq(); /* every frame so far answered */
+    ASSERT_GT(s, 0);
+    auto lost = [s](int sent) {
+        return "3. can't receive 0 = " + std::to_string(s + sent) + " " + std::to_string(s);
+    };
     World("panel mode silent");
     Clock::time_point t = Clock::now();
     ASSERT_TRUE(peer.Send(Request(0, 2, 0x68, 87, 3)));
     EXPECT_EQ(peer.Recv(6000), Nak(0, 2, 0x68)) << "an ADC read that timed out is refused";
     /* The wait's own length; the virtual-clock unit tests pin it exactly. */
     EXPECT_GE(MsSince(t), 2990.0);
-    EXPECT_EQ(sim_.LogCount("3. can't receive 0 = 2 1"), 1u);
+    EXPECT_EQ(sim_.LogCount(lost(1)), 1u);
 
     /* Requests go on being served, and the dead link's query gives up at
      * once (version 0). */
@@ -138,7 +154,7 @@ TEST_F(PanelE2E, SilentPanelDiesAfter3000MsAndUdpIsStillServed) {
     EXPECT_EQ(peer.Recv(3000), Answer(0, 3, 0x68, 3, 0, 1, 0));
     ASSERT_TRUE(peer.Send(Request(0, 4, 0x6A, 9)));
     EXPECT_EQ(peer.Recv(3000), Answer(0, 4, 0x6A, 9, 0, 0, 0));
-    EXPECT_EQ(sim_.LogCount("3. can't receive 0 = 3 1"), 1u);
+    EXPECT_EQ(sim_.LogCount(lost(2)), 1u);
 
     World("panel mode normal");
     AnswerOneQuery(peer);
@@ -147,6 +163,8 @@ TEST_F(PanelE2E, SilentPanelDiesAfter3000MsAndUdpIsStillServed) {
 TEST_F(PanelE2E, FullWindowOfThirtyFramesWaitsThenTheLinkIsDead) {
     UdpPeer peer;
     AnswerOneQuery(peer);
+    const int s = PanelSeq(); /* every frame so far answered */
+    ASSERT_GT(s, 0);
     World("panel mode silent");
     /* 34 sub 0 sends one waiting frame to the panel per request; the ACK
      * follows the send. */
@@ -159,7 +177,7 @@ TEST_F(PanelE2E, FullWindowOfThirtyFramesWaitsThenTheLinkIsDead) {
     ASSERT_TRUE(peer.Send(Request(0, 31, 34, 0)));
     EXPECT_EQ(peer.Recv(6000), Answer(0, 31, 34, 0));
     EXPECT_GE(MsSince(t), 2990.0) << "the 30th unanswered frame fills the window";
-    EXPECT_EQ(sim_.LogCount("1. can't receive 0 = 31"), 1u);
+    EXPECT_EQ(sim_.LogCount("1. can't receive 0 = " + std::to_string(s + 30)), 1u);
 
     ASSERT_TRUE(peer.Send(Request(0, 32, 34, 0)));
     EXPECT_EQ(peer.Recv(3000), Answer(0, 32, 34, 0));

@@ -1,10 +1,10 @@
 /*
  * Fixture for the chip layer on the simulated bridge: the seven chips
  * brought up, the sources plugged through the world, and the write log of
- * one chip read back from the bridge model's request trace. Until the plug
- * machines drive an input, the tests do their part: attach the port, mark
- * its EDID written, raise the hot-plug line, then run the receiver routine
- * once per pass of the chip.
+ * one chip read back from the bridge model's request trace. The chip tests
+ * drive a port without its plug machines, doing their part by hand: attach
+ * the port, mark its EDID written, raise the hot-plug line, then run the
+ * receiver routine once per pass of the chip.
  */
 #pragma once
 

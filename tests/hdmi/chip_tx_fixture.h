@@ -4,11 +4,11 @@
  * output chips' parallel inputs, sinks plugged through the world, and the
  * output's chip served pass by pass.
  *
- * Until the plug machines drive an output, BringUp does their part with
- * the chip-layer calls they make on the default-capabilities path: the
- * transmitter reset, powering the core up once the sink is there, the
- * default capabilities once the chip has the sink's EDID, and one more
- * stable pass counted for each pass with the video locked.
+ * The chip tests drive an output without its plug machine: BringUp does
+ * its part with the chip-layer calls it makes on the default-capabilities
+ * path (the transmitter reset, powering the core up once the sink is
+ * there, the default capabilities once the chip has the sink's EDID, and
+ * one more stable pass counted for each pass with the video locked).
  */
 #pragma once
 

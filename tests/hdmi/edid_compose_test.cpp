@@ -32,17 +32,6 @@ std::string Hex(const uint8_t *b, size_t n) {
     return s;
 }
 
-/* The bytes of the edid= line of a world answer. */
-std::vector<uint8_t> WorldEdidBytes(const std::string &answer) {
-    std::vector<uint8_t> v;
-    size_t at = answer.find("edid=");
-    if (at == std::string::npos) return v;
-    std::istringstream in(answer.substr(at + 5, answer.find('\n', at) - at - 5));
-    unsigned x;
-    while (in >> std::hex >> x) v.push_back(uint8_t(x));
-    return v;
-}
-
 TEST(EdidCompose, TheDeviceCapsGiveTheDevicesEdid) {
     uint8_t edid[256];
     memset(edid, 0xEE, sizeof edid);

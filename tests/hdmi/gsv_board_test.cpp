@@ -265,10 +265,16 @@ TEST_F(GsvBoard, BusIsReselectedOnlyOnAChipChange) {
 
 TEST_F(GsvBoard, ServiceServesChipsZeroToSixInTurn) {
     Up();
-    for (int j = 0; j < 2; j++) *GsvGetPort(uint8_t(5 + j), 0)->PlugTxState = 11;
+    /* The inputs' machines wait, detached, in Reset; each output is put in
+     * TransmitVideo before its turn (without a sink it leaves it). */
+    for (int i = 0; i < 5; i++) {
+        *GsvGetPort(uint8_t(i), 0)->PlugRxState = 8;
+        *GsvGetPort(uint8_t(i), 0)->RxState = 5;
+    }
     for (int call = 0; call < 14; call++) {
         int chip = call % 7;
         EXPECT_EQ(GsvGetServiceCounter(), chip) << call;
+        for (int j = 0; j < 2; j++) *GsvGetPort(uint8_t(5 + j), 0)->PlugTxState = 11;
         for (int i = 0; i < 5; i++) GsvGetPort(uint8_t(i), 0)->RxStatus->Detached = 0;
         size_t before = Output().size();
         GsvService();
@@ -277,7 +283,11 @@ TEST_F(GsvBoard, ServiceServesChipsZeroToSixInTurn) {
                 << "call " << call << " input " << i;
         std::string printed = Output().substr(before);
         if (chip >= 5) {
-            EXPECT_EQ(printed, "tx[" + std::to_string(chip) + "]Set HDMI mode\r\n") << call;
+            EXPECT_EQ(printed.find("tx[" + std::to_string(chip) + "]Set HDMI mode\r\n"), 0u)
+                << call;
+            EXPECT_NE(printed.find("Port[" + std::to_string(chip) + "][5]: PlugTxReset"),
+                      std::string::npos)
+                << call;
             EXPECT_EQ(GsvGetCurOutput(), chip - 5);
         } else {
             EXPECT_EQ(printed, "") << call;

@@ -199,8 +199,11 @@ TEST_F(GsvRoute, AutoRouteFollowsALockedInputOnly) {
     EXPECT_EQ(GsvAutoRoute(d0), AvOk);
     EXPECT_EQ(Output().size(), before) << "an unchanged choice relinks nothing";
 
-    /* The service routes on the chip's turn. */
+    /* The service routes on the chip's turn; the input's machines are
+     * held where they leave its signal fields alone. */
     Signal(148, 1, 2);
+    *rx_->PlugRxState = 7;
+    *rx_->RxState = 5;
     GsvService();
     EXPECT_EQ(GsvGetRoute(rx_, vtx_, sc_, co_), 5u);
     EXPECT_NE(Output().find("New Route: Rx1-Color-LogicVideoTx"), std::string::npos);

@@ -8,6 +8,7 @@
 #include "audio/bt_audio.h"
 #include "control/channels.h"
 #include "control/cmd_input_output.h"
+#include "control/key_led_refresh.h"
 #include "control/panel_input.h"
 #include "control/panel_link.h"
 #include "control/update_command.h"
@@ -22,6 +23,7 @@
 #include "core/settings.h"
 #include "core/flash.h"
 #include "core/fpga.h"
+#include "core/key_led.h"
 #include "core/network.h"
 #include "core/service_thread.h"
 #include "core/sys.h"
@@ -98,6 +100,8 @@ void ResetMixcoreState() {
     SetDefaultAudioHook(nullptr); /* the tests of the restore install it */
     Panel_ResetState();
     Panel_ResetInput();
+    KeyLed_ResetState();
+    KeyLedRefresh_ResetState();
     Input_ResetState();
     Multiview_ResetState();
     Views_ResetState();

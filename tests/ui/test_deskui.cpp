@@ -488,6 +488,118 @@ class TestDeskui : public QObject {
         }
     }
 
+    // Every page of deskui, visited through the command channel: the main
+    // screen, each page file in the menu loader or the full-screen loader
+    // (the media pages as the shell opens them), the factory test's four
+    // pages. One screenshot a page (ui_page_<name>.png), none blank and each
+    // unlike the main screen where the page shows, and a contact sheet of
+    // them all (ui_pages.png), all in the build tree.
+    void pagesClickThrough() {
+        QTemporaryDir dir;
+        const QString sock = dir.filePath("command.sock");
+        Run run(DESKUI_BIN, {{"DESKUI_SIM_COMMAND_SOCKET", sock}, {"DESKUI_SIM_NDI", "1"}});
+        QVERIFY(run.waitFor(kObjectCreated));
+        QLocalSocket socket;
+        QVERIFY2(connectChannel(socket, sock), "no command channel");
+        QVERIFY(command(socket, "frame").startsWith("ok"));
+        QCOMPARE(command(socket, "click 480 270"), QString("ok"));
+        QTest::qWait(800);
+        // Something to show: files on the disk, a stored picture.
+        QCOMPARE(command(socket, "model udiskExist true"), QString("ok"));
+        for (const char *files :
+             {"udiskBackgroundFiles [\"sky.jpg\", \"sea.bmp\"]", "udiskSongFiles [\"intro.mp3\"]",
+              "udiskVideoFiles [\"clip.mp4\"]"})
+            QCOMPARE(command(socket, QString("model ") + files), QString("ok"));
+        QStringList shots;
+        // `area` must not be blank; `changed` must differ from `before`.
+        const auto shoot = [&](const QString &name, const QRect &area, const QRect &changed,
+                               const QImage &before) {
+            QTest::qWait(600);
+            const QString path = QString(UI_TEST_OUT_DIR "/ui_page_%1.png").arg(name);
+            if (command(socket, "shot " + path) != "ok 1920x1080") return QString("no screenshot");
+            const QImage img(path);
+            shots << path;
+            if (colourCount(img, area) <= 3) return QString("blank");
+            if (!before.isNull() && img.copy(changed) == before.copy(changed))
+                return QString("the page did not change");
+            return QString();
+        };
+        const QRect menuArea(1130, 30, 748, 860), fullArea(0, 0, 1920, 1080),
+            layerBarArea(20, 20, 280, 660);
+        QCOMPARE(command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]"), QString("ok"));
+        QCOMPARE(shoot("MainForm", fullArea, fullArea, QImage()), QString());
+        const QImage mainShot(shots.last());
+
+        // Media pages open through the shell as the tiles and keys do.
+        const QMap<QString, int> media = {{"MenuForm_Material", 6},
+                                          {"MenuForm_AudioPlayer", 8},
+                                          {"MenuForm_VideoPlayer", 9},
+                                          {"MenuForm_VideoReplay", 11}};
+        const QStringList notPages = {"main",
+                                      "Vexauiproc",
+                                      "MainForm",
+                                      "MainFormLayerBar",
+                                      "MainFormPvw",
+                                      "MainFormStatusBar",
+                                      "MenuForm_MessageBox",
+                                      "MenuForm_Update_Online",
+                                      "TestForm",
+                                      "TestBaseForm"};
+        const QStringList full = {"MenuForm_PTZ", "KeyColorForm_Setting", "MenuForm_Audio",
+                                  "MenuForm_Analog_Audio"};
+        const QStringList files =
+            QDir(UI_QML_SOURCE_DIR).entryList({"*.qml"}, QDir::Files, QDir::Name);
+        QStringList problems;
+        int visited = 0;
+        for (const QString &file : files) {
+            const QString name = file.chopped(4);
+            if (notPages.contains(name) || name.startsWith("TestForm_")) continue;
+            const QString url = "qrc:/" + file;
+            QString answer;
+            if (media.contains(name))
+                answer = command(
+                    socket, QString("call publicForm.f_loadMaterialForm [%1]").arg(media[name]));
+            else
+                answer = command(socket, "call f_loadMenu [\"" + url + "\"]");
+            if (!answer.startsWith("ok")) {
+                problems << name + ": " + answer;
+                continue;
+            }
+            // The pages the shell puts in its full-screen loader.
+            const bool isFull = media.contains(name) || full.contains(name);
+            // A full-screen page covers the layer bar too.
+            const QString why = isFull ? shoot(name, fullArea, layerBarArea, mainShot)
+                                       : shoot(name, menuArea, menuArea, mainShot);
+            if (!why.isEmpty()) problems << name + ": " + why;
+            ++visited;
+            if (media.contains(name)) command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]");
+        }
+        QCOMPARE(command(socket, "call f_loadMenu [\"qrc:/MainForm.qml\"]"), QString("ok"));
+        // The factory test, page by page.
+        QCOMPARE(command(socket, "key FACTORY_TEST long"), QString("ok 1"));
+        for (const char *name :
+             {"TestForm_Key", "TestForm_Audio", "TestForm_Interface", "TestForm_TouchTest"}) {
+            const QString why = shoot(name, fullArea, layerBarArea, mainShot);
+            if (!why.isEmpty()) problems << QString(name) + ": " + why;
+            QVERIFY(command(socket, "call testForm.f_next").startsWith("ok"));
+            ++visited;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        QVERIFY(visited >= 40);
+        const QString sheet = UI_TEST_OUT_DIR "/ui_pages.png";
+        QFile::remove(sheet);
+        QStringList args = shots;
+        args << "-geometry"
+             << "384x216+6+6"
+             << "-tile"
+             << "6x"
+             << "-background"
+             << "#202020" << sheet;
+        runTool("montage", args);
+        QVERIFY2(QFile::exists(sheet), "no contact sheet");
+        qInfo("contact sheet of %d pages: %s", int(shots.size()), qPrintable(sheet));
+    }
+
     // The switching menus and the audio page, reached from the main menu's
     // F keys: both pages of the effect grid, the layout page once the
     // background is selected on the layer bar, and the audio page twice,
@@ -556,13 +668,20 @@ class TestDeskui : public QObject {
         QVERIFY(command(socket, "key F6 click").startsWith("ok"));
         QVERIFY(run.waitFor("CUiAudioSet_ULM_Desktop::getVolumeActive()"));
         const QImage audio = shoot("audio");
-        const QImage later = shoot("audio_later", false);
-        QVERIFY(!audio.isNull() && !later.isNull());
+        QVERIFY(!audio.isNull());
         QVERIFY(colourCount(audio, audio.rect()) > 20);
         // The HDMI strips' meters, green at these levels; their faders stay.
         const QRect meters(590, 250, 470, 345);
         QVERIFY(shareOf(audio, meters, qRgb(0x00, 0xB5, 0x78)) > 0.02);
-        QVERIFY2(audio.copy(meters) != later.copy(meters), "the meters move");
+        // A loaded machine can hold the page's meter poll past one shot's
+        // wait: look a few times before calling them still.
+        bool moved = false;
+        for (int i = 0; i < 8 && !moved; i++) {
+            const QImage later = shoot("audio_later", false);
+            QVERIFY(!later.isNull());
+            moved = audio.copy(meters) != later.copy(meters);
+        }
+        QVERIFY2(moved, "the meters move");
     }
 
     // ---- views, cameras, outputs ----

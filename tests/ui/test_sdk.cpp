@@ -431,6 +431,34 @@ class TestSdk : public QObject {
         auto *mcu = qvariant_cast<CUiMCUSet_ULM_Desktop *>(obj->property("mcu"));
         QVERIFY(mcu && mcu->isBizConnected());
     }
+
+    // File names from a USB disk or the network reach the back end only as
+    // plain names: paths, parent steps and control characters are refused.
+    void plainFileNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << "KVR_UPDATE_V3.1.0_M1.bin" << true;
+        QTest::newRow("spaces and shell characters") << "a b;$(x)`y`.bin" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("slash") << "dir/a.bin" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("backslash") << "dir\\a.bin" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("dots inside") << "a..b.bin" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("newline") << "a\nb.bin" << false;
+        QTest::newRow("delete") << QString("a") + QChar(0x7F) << false;
+    }
+    void plainFileNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(qmlbackIsPlainFileName(name), plain);
+        CUiSystemSet_ULM_Desktop sys;
+        QmlBackSim::clearCallLog();
+        sys.start_upgrade_software(name);
+        QCOMPARE(devmodel::getString("upgradeStarted"), plain ? name : QString());
+        QCOMPARE(QmlBackSim::callLog().last().contains("refused"), !plain);
+    }
 };
 
 QTEST_MAIN(TestSdk)

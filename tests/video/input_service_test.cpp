@@ -115,24 +115,30 @@ TEST_F(InputServiceTest, RestartStopsBetweenPassesWhileTheMainThreadReads) {
 }
 
 TEST_F(InputServiceTest, TheChipsWaitWhileAFirmwareUpdateRuns) {
-    /* A pass over an input without a source marks its port detached; the
-     * marks are cleared and read under the device lock, as a pass holds it. */
+    /* A pass over an input without a source counts its hot-plug delay; the
+     * counts are cleared and read under the device lock, as a pass holds it. */
     auto clearMarks = [] {
         Sys_LockDeviceAccess();
-        for (uint8_t i = 0; i < 5; i++) GsvGetPort(i, 0)->RxStatus->Detached = 0;
+        for (uint8_t i = 0; i < 5; i++) GsvGetPort(i, 0)->RxStatus->HpdCount = 0;
         Sys_UnlockDeviceAccess();
     };
     auto marks = [] {
         int n = 0;
         Sys_LockDeviceAccess();
-        for (uint8_t i = 0; i < 5; i++) n += GsvGetPort(i, 0)->RxStatus->Detached;
+        for (uint8_t i = 0; i < 5; i++) n += GsvGetPort(i, 0)->RxStatus->HpdCount > 0;
         Sys_UnlockDeviceAccess();
         return n;
     };
+    /* Each chip's turn costs board time of its own (the bus selection's
+     * shell commands), so the passes are waited for by their marks. */
+    auto waitMarks = [&] {
+        for (int k = 0; k < 2000 && marks() < 5; k++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return marks();
+    };
     Input_StartReceiverThread();
     clearMarks();
-    ASSERT_TRUE(WaitForPasses(50));
-    ASSERT_EQ(marks(), 5) << "the thread serves the inputs";
+    ASSERT_EQ(waitMarks(), 5) << "the thread serves the inputs";
 
     /* Any block makes the update busy for 10 s of board time, which the
      * thread's own 1 ms pauses run through. */
@@ -148,15 +154,14 @@ TEST_F(InputServiceTest, TheChipsWaitWhileAFirmwareUpdateRuns) {
         Sys_LockDeviceAccess();
         bool busy = Update_IsBusy();
         int served = 0;
-        for (uint8_t i = 0; i < 5; i++) served += GsvGetPort(i, 0)->RxStatus->Detached;
+        for (uint8_t i = 0; i < 5; i++) served += GsvGetPort(i, 0)->RxStatus->HpdCount > 0;
         Sys_UnlockDeviceAccess();
         if (!busy) break;
         ASSERT_EQ(served, 0) << "no chip service during the update";
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_FALSE(Update_IsBusy());
-    ASSERT_TRUE(WaitForPasses(50));
-    EXPECT_EQ(marks(), 5) << "served again after it";
+    EXPECT_EQ(waitMarks(), 5) << "served again after it";
 }
 
 } // namespace

@@ -1,12 +1,7 @@
-// Audio player: this page is built by its own change; until then it shows its name
-// and answers the shell's calls.
+// The song player of the media input.
 import QtQuick 2.15
 import "CONTROLS/Controls"
 
-FlatBgForm {
-    FlatText {
-        anchors.centerIn: parent
-        text: "Audio player"
-        color: "#FF5C6873"
-    }
+FlatMediaPlayer {
+    isVideo: false
 }

@@ -1,12 +1,7 @@
-// Video player: this page is built by its own change; until then it shows its name
-// and answers the shell's calls.
+// The video player of the media input.
 import QtQuick 2.15
 import "CONTROLS/Controls"
 
-FlatBgForm {
-    FlatText {
-        anchors.centerIn: parent
-        text: "Video player"
-        color: "#FF5C6873"
-    }
+FlatMediaPlayer {
+    isVideo: true
 }

@@ -233,7 +233,8 @@ ApplicationWindow {
                                          "previewView": previewView, "tbarRereadTimer": tbarRereadTimer,
                                          "layerBar": layerBar, "panelKeys": panelKeys, "keyFunction": keyFunction,
                                          "statusBar": statusBar, "layerParamTimer": layerParamTimer,
-                                         "sceneLoopTimer": sceneLoopTimer, "overlayTimer": overlayTimer })
+                                         "sceneLoopTimer": sceneLoopTimer, "overlayTimer": overlayTimer,
+                                         "testForm": testForm })
 
     // ---- navigation ----
 
@@ -425,8 +426,7 @@ ApplicationWindow {
     function f_keyAllowed(key, type) { return panelKeys.f_keyAllowed(key, type) }
     function f_layerBtnClick(layer, closeAble) { layerBar.f_layerClick(layer, closeAble) }
     function f_layerBtnLongClick(key, closeAble) { panelKeys.f_layerBtnLongClick(key, closeAble) }
-    // The factory test form is shown here by the factory-test work.
-    function f_showFactoryTest() {}
+    function f_showFactoryTest() { testForm.f_show() }
     function f_closePopups() {
         messageBox.f_close()
         cmbListView.f_close()
@@ -1546,6 +1546,12 @@ ApplicationWindow {
         function onUpdateBackGroundOnOff(bus, on) { mainWindow.f_layerSwitched(ShellRules.layerBg, on) }
     }
     // ---- end panel keys and main screen: items ----
+    // ---- factory test ----
+    TestForm {
+        id: testForm
+        z: 8
+    }
+    // ---- end factory test ----
     // ---- views, cameras, outputs: items ----
     // Without the device's confirmation the output hint ends after a
     // while, so the screen is never held for good.
