@@ -131,20 +131,7 @@ TEST_F(HdmiBoardE2E, FiveSourcesTwoSinksAndTheirChangesRecoverWithoutARestart) {
 
     /* The output format changed to 1080p50: both outputs carry the new VIC
      * and the audio still. */
-    UdpPeer peer;
-    ASSERT_TRUE(peer.ok());
-    ASSERT_TRUE(peer.Send(Request(0, 1, 116, 0, 0, 12)));
-    EXPECT_EQ(peer.Recv(5000), Answer(0, 1, 116, 0, 0, 12, 0));
-    for (int j = 0; j < 2; j++) {
-        std::string avi;
-        for (int waited = 0; waited < 5000; waited += 50) {
-            avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
-            if (avi.find("\nvic=31\n") != std::string::npos) break;
-            usleep(50000);
-        }
-        EXPECT_NE(avi.find("\nvic=31\n"), std::string::npos) << j << avi;
-        EXPECT_NE(avi.find("\nsent=1\n"), std::string::npos) << j << avi;
-    }
+    ExpectBothOutputsSwitchTo1080p50();
     ExpectLogicAudio("after the output format change");
 
     /* Nothing was started over: the inputs kept their sources. */
