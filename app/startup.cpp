@@ -15,8 +15,10 @@
 #include "app/startup.h"
 
 #include "audio/audio_mix.h"
+#include "app/power_on.h"
 #include "audio/bt_audio.h"
 #include "control/channels.h"
+#include "control/cmd_service.h"
 #include "control/key_led_refresh.h"
 #include "control/panel_input.h"
 #include "control/panel_keys.h"
@@ -45,6 +47,7 @@ void Sys_Init() {
     FPGA_Init();
     File_InitDataDir();
     initControlChannels();
+    Service_SetPowerOnSetup(PowerOnSetup);
     LoopWake_Init();
     Panel_Init();
     UpdatePanel_Install();

@@ -13,6 +13,7 @@
 #include "control/cmd_key_led.h"
 #include "control/cmd_media.h"
 #include "control/cmd_network.h"
+#include "control/cmd_service.h"
 #include "control/cmd_transition.h"
 #include "control/cmd_view.h"
 #include "control/cmd_window.h"
@@ -37,7 +38,7 @@ constexpr CommandRow kRows[] = {
     {40, dispatchKeyLedCommand},   /* key LED colour, read */
     {41, dispatchKeyLedCommand},   /* LED table, with a restart of the LEDs */
     {104, dispatchSystemCommand},  /* system */
-    {105, nullptr},                /* service and test: WrTestSetting */
+    {105, WrTestSetting},          /* service and test: WrTestSetting */
     {106, dispatchVersionCommand}, /* versions and the host option byte */
     {115, WrInputSetting},         /* input records */
     {116, WrOutputSetting},        /* output format, timing, multiview */

@@ -40,14 +40,18 @@ static void newLine() {
     fflush(stdout);
 }
 
-void Flash_Open() {
-    if (s_fd >= 0) return;
+int Flash_TryOpen() {
+    if (s_fd >= 0) return 0;
     s_fd = board_open(kDevice, O_RDWR | O_SYNC);
-    if (s_fd < 0) {
-        fprintf(stderr, "While trying to open %s for read/write access: %s\n", kDevice,
-                strerror(errno));
-        flashFatal();
-    }
+    if (s_fd >= 0) return 0;
+    fprintf(stderr, "While trying to open %s for read/write access: %s\n", kDevice,
+            strerror(errno));
+    fflush(stderr);
+    return -1;
+}
+
+void Flash_Open() {
+    if (Flash_TryOpen() != 0) flashFatal();
 }
 
 int Flash_IsOpen() {
@@ -65,15 +69,27 @@ int Flash_Erase(uint32_t offset) {
     return 0;
 }
 
-static void seekTo(uint32_t offset) {
-    if (board_lseek(s_fd, off_t(offset), SEEK_SET) < 0) {
-        fprintf(stderr, "While seeking to start of %s: %s\n", kImageName, strerror(errno));
-        flashFatal();
-    }
+/* The Try forms print and give -1 for a flash that was never opened, which
+ * the program's own paths never meet. */
+static int checkOpen() {
+    if (s_fd >= 0) return 0;
+    fprintf(stderr, "%s is not open\n", kDevice);
+    fflush(stderr);
+    return -1;
 }
 
-int Flash_Write(const uint8_t *buffer, uint32_t offset, uint16_t length) {
-    seekTo(offset);
+static int seekTo(uint32_t offset) {
+    if (board_lseek(s_fd, off_t(offset), SEEK_SET) >= 0) return 0;
+    fprintf(stderr, "While seeking to start of %s: %s\n", kImageName, strerror(errno));
+    fflush(stderr);
+    return -1;
+}
+
+static int writeAt(const uint8_t *buffer, uint32_t offset, uint16_t length, bool fatal) {
+    if (seekTo(offset) != 0) {
+        if (fatal) flashFatal();
+        return -1;
+    }
     ssize_t n = board_write(s_fd, buffer, length);
     if (n == ssize_t(length)) return 0;
     int err = errno;
@@ -86,8 +102,11 @@ int Flash_Write(const uint8_t *buffer, uint32_t offset, uint16_t length) {
     return -1;
 }
 
-int Flash_Read(uint8_t *buffer, uint32_t offset, uint16_t length) {
-    seekTo(offset);
+static int readAt(uint8_t *buffer, uint32_t offset, uint16_t length, bool fatal) {
+    if (seekTo(offset) != 0) {
+        if (fatal) flashFatal();
+        return -1;
+    }
     ssize_t n = board_read(s_fd, buffer, length);
     if (n == ssize_t(length)) return 0;
     int err = errno;
@@ -96,5 +115,27 @@ int Flash_Read(uint8_t *buffer, uint32_t offset, uint16_t length) {
         fprintf(stderr, "While reading data from %s: %s\n", kImageName, strerror(err));
     else
         fprintf(stderr, "Short read size returned while reading from %s\n", kImageName);
-    flashFatal();
+    if (fatal) flashFatal();
+    fflush(stderr);
+    return -1;
+}
+
+int Flash_Write(const uint8_t *buffer, uint32_t offset, uint16_t length) {
+    return writeAt(buffer, offset, length, true);
+}
+
+int Flash_Read(uint8_t *buffer, uint32_t offset, uint16_t length) {
+    return readAt(buffer, offset, length, true);
+}
+
+int Flash_TryErase(uint32_t offset) {
+    return checkOpen() != 0 ? -1 : Flash_Erase(offset);
+}
+
+int Flash_TryWrite(const uint8_t *buffer, uint32_t offset, uint16_t length) {
+    return checkOpen() != 0 ? -1 : writeAt(buffer, offset, length, false);
+}
+
+int Flash_TryRead(uint8_t *buffer, uint32_t offset, uint16_t length) {
+    return checkOpen() != 0 ? -1 : readAt(buffer, offset, length, false);
 }

@@ -102,11 +102,23 @@ const UpdateWriter *UpdateFpga_Writer() {
     return &kFpgaWriter;
 }
 
-void Update_OpenFlash() {
+/* The update cannot go on without the flash (Flash_Open ends the program);
+ * the read-back, asked for by a peer, must go on without it (Flash_TryOpen). */
+static int openFlashWith(int (*open)()) {
     FPGA_FlashAccessOn();
     Sys_DelayMs(50);
-    Flash_Open();
+    int result = open();
     Sys_DelayMs(50);
+    return result;
+}
+
+static int openFlashOrEnd() {
+    Flash_Open();
+    return 0;
+}
+
+void Update_OpenFlash() {
+    openFlashWith(openFlashOrEnd);
 }
 
 void Update_FlashSink(const uint8_t *data, uint32_t n) {
@@ -182,7 +194,10 @@ int Update_UnpackStream(const uint8_t *data, uint32_t length) {
 }
 
 void FPGA_ReadBackFile() {
-    Update_OpenFlash();
+    if (openFlashWith(Flash_TryOpen) != 0) {
+        Update_SetStatus(UPDATE_WRITE_ERROR);
+        return;
+    }
     FileHandle file = {nullptr};
     int result = File_OpenData(&file, "FPGA.bin", FILE_MODE_WRITE | FILE_MODE_CREATE_ALWAYS);
     Update_SetStatus(uint8_t(result));
@@ -194,7 +209,11 @@ void FPGA_ReadBackFile() {
     printf("FPGA_ReadBackFile start\r");
     uint8_t piece[1024];
     for (uint32_t off = 0; off < FLASH_SIZE; off += sizeof piece) {
-        Flash_Read(piece, off, sizeof piece);
+        if (Flash_TryRead(piece, off, sizeof piece) != 0) {
+            /* The file keeps what was read; the status tells it is not all. */
+            Update_SetStatus(UPDATE_WRITE_ERROR);
+            break;
+        }
         uint32_t written = 0;
         File_Write(&file, piece, sizeof piece, &written);
         if (written != sizeof piece) {

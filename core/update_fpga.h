@@ -36,7 +36,9 @@ void Update_SetUnpackSink(UpdateSink sink);
 int Update_UnpackStream(const uint8_t *data, uint32_t length);
 
 /* Service: the whole flash into /usr/sddata/FPGA.bin; the file result is
- * left in the update status (bit 0 set as well after a short write). */
+ * left in the update status (bit 0 set as well after a short write). A flash
+ * that cannot be opened or read stops it with UPDATE_WRITE_ERROR there; the
+ * program goes on. */
 void FPGA_ReadBackFile();
 
 /* Back to the state of a fresh process (tests). */

@@ -10,14 +10,24 @@
  * 8 x (bits 3-5) ms pass so records age and change hands.
  */
 #include "control/channels.h"
+#include "control/cmd_service.h"
 #include "fuzz/fuzz_board.h"
 #include "sim/sim.h"
 
 #include <cstddef>
 #include <cstdint>
 
+static int doNothing(const uint8_t *) {
+    return 0;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     FuzzBoard_PowerOnOnce();
+    /* Service operations that do not belong in a run: the named-pipe
+     * link's threads would move the virtual clock beside the input, and the
+     * whole-flash erase and read-back cost seconds each. They still answer
+     * as they do. */
+    for (uint8_t sub : {8, 9, 10}) Service_ReplaceAction(sub, doNothing);
     return 0;
 }
 

@@ -3,7 +3,8 @@
 #  - the default build: unit, end-to-end and UI tests;
 #  - the README's first steps, followed literally on a fresh copy of the tree;
 #  - the AddressSanitizer/UBSan build: unit and end-to-end tests;
-#  - the ThreadSanitizer build: the unit tests that run threads;
+#  - the ThreadSanitizer build: the unit tests that run threads, and the
+#    HDMI service restart on the real process;
 #  - the aarch64 cross build: static binaries, started under qemu-user;
 #  - a short fuzzing run of every parser of outside input.
 set -euo pipefail
@@ -44,9 +45,14 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 
 step "thread sanitizer"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j"$jobs" --target test_core test_hdmi test_audio test_video test_control
+cmake --build --preset tsan -j"$jobs" --target test_core test_hdmi test_audio test_video test_control \
+    mixcore-sim
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j"$jobs" -R '^(core|hdmi|audio|video|control)\.' \
     --output-on-failure
+# The real process under the sanitizer, its HDMI service thread restarted by
+# command while requests flow; the test fails on any report in the log.
+MIXCORE_SIM_BIN="$PWD/build/tsan/mixcore-sim" build/default/tests/test_e2e \
+    --gtest_filter='ServiceE2E.TheHdmiServiceRestartsWhileAnotherPeersRequestsFlow'
 
 step "aarch64 cross build"
 cmake --preset aarch64 >/dev/null

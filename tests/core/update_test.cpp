@@ -294,3 +294,37 @@ TEST_F(UpdateDeathTest, FlashThatCannotBeOpenedOrReadEndsTheProgram) {
         },
         ::testing::ExitedWithCode(1), "While seeking to start of /etc/vexaulm.bin");
 }
+
+TEST_F(UpdateTest, TheTryFormsPrintTheSameLinesAndGoOn) {
+    uint8_t b[16] = {};
+    struct Case {
+        const char *what, *fault;
+        int (*op)(uint8_t *);
+        const char *line;
+    } cases[] = {
+        {"read before any open", nullptr, [](uint8_t *p) { return Flash_TryRead(p, 0, 16); },
+         "/dev/mtd0 is not open"},
+        {"erase before any open", nullptr, [](uint8_t *) { return Flash_TryErase(0); },
+         "/dev/mtd0 is not open"},
+        {"no node", "open", [](uint8_t *) { return Flash_TryOpen(); },
+         "While trying to open /dev/mtd0 for read/write access: No such file or directory"},
+        {"short read", "short", [](uint8_t *p) { return Flash_TryRead(p, 0, 16); },
+         "Short read size returned while reading from /etc/vexaulm.bin"},
+        {"failed seek", "seek", [](uint8_t *p) { return Flash_TryRead(p, 0, 16); },
+         "While seeking to start of /etc/vexaulm.bin"},
+        {"failed write", "write", [](uint8_t *p) { return Flash_TryWrite(p, 0, 16); },
+         "While writing data failed"},
+        {"seek before a write", "seek", [](uint8_t *p) { return Flash_TryWrite(p, 0, 16); },
+         "While seeking to start of /etc/vexaulm.bin"},
+    };
+    for (const Case &c : cases) {
+        if (c.fault && std::string(c.fault) != "open" && !Flash_IsOpen()) Update_OpenFlash();
+        if (c.fault) sim_fault_arm("mtd", c.fault, 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.op(b), -1) << c.what;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.line), std::string::npos)
+            << c.what;
+        if (c.fault) sim_fault_arm("mtd", c.fault, 0);
+    }
+    EXPECT_EQ(Flash_TryRead(b, 0, 16), 0) << "and the next read works";
+}
