@@ -25,6 +25,7 @@
 namespace {
 
 const uint8_t kCaptionOf[4] = {0, 1, CAPTION_BOTH, 0};
+FpgaRow s_row; /* kept: its buffer is reused by every input */
 
 /* The last row a reload of `bits` under `c` sends, in FPGA memory. */
 void checkReload(const CaptionConfig &c, const std::string &bits) {
@@ -34,15 +35,12 @@ void checkReload(const CaptionConfig &c, const std::string &bits) {
     const uint32_t rows = whole < c.bmpHeight ? whole : c.bmpHeight;
     if (rows == 0) return;
     const uint32_t last = rows - 1, p = (b + 62) / 63 * 63;
-    for (const FpgaRow &r : fpga_model_rows(0, 8)) {
-        if (r.row != last) continue;
-        if (r.units != p / 3 || r.data.size() != p) abort();
-        if (memcmp(r.data.data(), bits.data() + last * b, b) != 0) abort();
-        for (size_t i = b; i < p; i++)
-            if (r.data[i] != 0) abort();
-        return;
-    }
-    abort();
+    FpgaRow &r = s_row;
+    if (!fpga_model_row(0, 8, uint16_t(last), &r)) abort();
+    if (r.units != p / 3 || r.data.size() != p) abort();
+    if (memcmp(r.data.data(), bits.data() + last * b, b) != 0) abort();
+    for (size_t i = b; i < p; i++)
+        if (r.data[i] != 0) abort();
 }
 
 } // namespace
@@ -56,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
     Caption_ResetState();
     Media_ResetProcessState();
+    fpga_model_clear_rows();
     const size_t configBytes = (data[0] & 63) % 41 < size - 1 ? (data[0] & 63) % 41 : size - 1;
     const std::string config(reinterpret_cast<const char *>(data) + 1, configBytes);
     const std::string bits(reinterpret_cast<const char *>(data) + 1 + configBytes,

@@ -21,6 +21,7 @@
 namespace {
 
 uint8_t s_canvas[64 * 32 * 3];
+FpgaRow s_row; /* kept: its buffer is reused by every input */
 
 uint16_t u16(const uint8_t *p) {
     return uint16_t(p[0] | p[1] << 8);
@@ -31,17 +32,14 @@ void checkLastRow(const uint8_t *data, size_t size, uint16_t width, uint16_t hei
     if (width == 0 || height == 0) return;
     const size_t rowBytes = size_t(width) * 3, available = (size - 20) / rowBytes;
     const uint16_t last = uint16_t(available < height ? available : height - 1u);
-    for (const FpgaRow &r : fpga_model_rows(0, 7)) {
-        if (r.row != last) continue;
-        if (r.units != width || r.padding != 63 || r.data.size() != rowBytes + 63) abort();
-        const size_t from = 20 + size_t(last) * rowBytes;
-        const size_t have = size > from ? std::min(size - from, rowBytes) : 0;
-        if (memcmp(r.data.data(), data + from, have) != 0) abort();
-        for (size_t i = have; i < r.data.size(); i++)
-            if (r.data[i] != 0) abort();
-        return;
-    }
-    abort(); /* no closing frame */
+    FpgaRow &r = s_row;
+    if (!fpga_model_row(0, 7, last, &r)) abort(); /* no closing frame */
+    if (r.units != width || r.padding != 63 || r.data.size() != rowBytes + 63) abort();
+    const size_t from = 20 + size_t(last) * rowBytes;
+    const size_t have = size > from ? std::min(size - from, rowBytes) : 0;
+    if (memcmp(r.data.data(), data + from, have) != 0) abort();
+    for (size_t i = have; i < r.data.size(); i++)
+        if (r.data[i] != 0) abort();
 }
 
 } // namespace
@@ -53,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Media_ResetProcessState();
+    fpga_model_clear_rows();
     const std::string file(reinterpret_cast<const char *>(data), size);
     if (!sim_file_write("/usr/sddata/LOGO/LOGO_001.bin", file) ||
         !sim_file_write("/usr/sddata/Background/BKG_001.bin", file))

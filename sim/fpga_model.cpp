@@ -64,6 +64,15 @@ struct Osd {
 
 enum class Manual { Off, Mix, Wipe };
 
+/* A row of picture memory. Clearing the memory leaves the entry and its
+ * buffer and only moves the epoch on, so that a harness clearing it for
+ * every input does not free and allocate again every row it sends. The CRC
+ * is worked out when a row is read, not on every upload. */
+struct MemRow {
+    uint64_t epoch = ~uint64_t(0); /* none yet */
+    FpgaRow row;
+};
+
 struct Model {
     std::mutex lock;
     uint64_t generation = 0; /* a fresh board; descriptors of an older one are stale */
@@ -104,7 +113,8 @@ struct Model {
     uint64_t manual_still_since = 0;
 
     Osd osd[kOsdWindows + 1];
-    std::map<uint32_t, FpgaRow> mem; /* selector << 24 | page << 16 | row */
+    std::map<uint32_t, MemRow> mem; /* selector << 24 | page << 16 | row */
+    uint64_t mem_epoch = 0;         /* rows of an older epoch are gone */
     uint8_t meter_l[kMeters + 1], meter_r[kMeters + 1];
 };
 Model g_m;
@@ -440,18 +450,26 @@ void store_row(const uint8_t *tx, size_t len) {
     uint16_t row = uint16_t(tx[6] << 8 | tx[7]);
     uint8_t sel = tx[2] >> 6, page = tx[3];
     uint32_t key = uint32_t(sel) << 24 | uint32_t(page) << 16 | row;
-    auto it = g_m.mem.find(key);
-    bool replaces = it != g_m.mem.end();
-    FpgaRow &r = replaces ? it->second : g_m.mem[key];
+    MemRow &m = g_m.mem[key];
+    bool replaces = m.epoch == g_m.mem_epoch;
+    m.epoch = g_m.mem_epoch;
+    FpgaRow &r = m.row;
     r.selector = sel;
     r.page = page;
     r.row = row;
     r.units = uint16_t(units);
     r.padding = uint32_t(len - 8 - 3 * units);
-    r.crc = crc32(tx + 8, 3 * units);
     r.data.assign(tx + 8, tx + len);
-    sim_log("fpga", "upload selector %u page %u row %u: %u units, %u padding, crc 0x%08X%s", sel,
-            page, row, units, r.padding, r.crc, replaces ? " (replaces)" : "");
+    if (sim_log_enabled())
+        sim_log("fpga", "upload selector %u page %u row %u: %u units, %u padding, crc 0x%08X%s",
+                sel, page, row, units, r.padding, crc32(tx + 8, 3 * units),
+                replaces ? " (replaces)" : "");
+}
+
+/* The row as the world reads it: with its CRC. */
+void row_out(const FpgaRow &r, FpgaRow *out) {
+    *out = r;
+    out->crc = crc32(r.data.data(), 3 * size_t(r.units));
 }
 
 /* One transfer of a message; -1 (EINVAL) for a malformed frame. */
@@ -613,6 +631,7 @@ void fresh_board() {
     g_m.manual = Manual::Off;
     for (Osd &o : g_m.osd) o = Osd();
     g_m.mem.clear();
+    g_m.mem_epoch = 0;
     memset(g_m.meter_l, 0, sizeof g_m.meter_l);
     memset(g_m.meter_r, 0, sizeof g_m.meter_r);
     recompute_rate();
@@ -758,11 +777,27 @@ std::vector<FpgaRow> fpga_model_rows(int selector, int page) {
     std::lock_guard<std::mutex> g(g_m.lock);
     std::vector<FpgaRow> out;
     for (const auto &kv : g_m.mem) {
-        const FpgaRow &r = kv.second;
-        if ((selector < 0 || r.selector == selector) && (page < 0 || r.page == page))
-            out.push_back(r);
+        const FpgaRow &r = kv.second.row;
+        if (kv.second.epoch != g_m.mem_epoch) continue;
+        if ((selector < 0 || r.selector == selector) && (page < 0 || r.page == page)) {
+            out.emplace_back();
+            row_out(r, &out.back());
+        }
     }
     return out;
+}
+
+bool fpga_model_row(uint8_t selector, uint8_t page, uint16_t row, FpgaRow *out) {
+    std::lock_guard<std::mutex> g(g_m.lock);
+    auto it = g_m.mem.find(uint32_t(selector) << 24 | uint32_t(page) << 16 | row);
+    if (it == g_m.mem.end() || it->second.epoch != g_m.mem_epoch) return false;
+    row_out(it->second.row, out);
+    return true;
+}
+
+void fpga_model_clear_rows() {
+    std::lock_guard<std::mutex> g(g_m.lock);
+    g_m.mem_epoch++;
 }
 
 bool fpga_model_osd(int window, FpgaOsdBitmap *out) {

@@ -103,6 +103,13 @@ struct FpgaRow {
 };
 /* Rows stored, in (selector, page, row) order; -1 matches any. */
 std::vector<FpgaRow> fpga_model_rows(int selector = -1, int page = -1);
+/* One stored row, copied to *out; false when that row was never sent. A
+ * check of one row need not copy the whole memory. */
+bool fpga_model_row(uint8_t selector, uint8_t page, uint16_t row, FpgaRow *out);
+/* Forgets every stored row, as a fresh board has none. A harness that
+ * checks the rows of each input starts each from an empty memory, so that
+ * rows of earlier inputs neither pile up nor answer for the present one. */
+void fpga_model_clear_rows();
 
 /* ---- Overlay windows ---- */
 

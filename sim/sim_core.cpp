@@ -271,8 +271,12 @@ bool sim_file_write(const char *path, const std::string &data) {
     std::string host = sim_host_path(path);
     if (host.empty()) return false;
     sim_shell_sync_file(host, true);
-    make_dirs(host.substr(0, host.rfind('/')));
+    /* The folders are made only when they are missing: a file rewritten
+     * again and again (a harness writes two an input) would otherwise pay a
+     * mkdir and a stat for every folder of its path on every write. */
     int fd = sim_open_regular(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 && errno == ENOENT && make_dirs(host.substr(0, host.rfind('/'))))
+        fd = sim_open_regular(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool ok = write(fd, data.data(), data.size()) == ssize_t(data.size());
     return close(fd) == 0 && ok;

@@ -450,6 +450,39 @@ TEST_F(FpgaModelTest, PictureRowsAreKeptBySelectorPageAndRow) {
     EXPECT_NE(world("fpga mem 4 5").find("err"), std::string::npos);
 }
 
+TEST_F(FpgaModelTest, OneRowIsLookedUpAndClearedRowsAreGone) {
+    std::vector<uint8_t> padded = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    padded.resize(9 + 63, 0);
+    upload(1, 5, 301, padded, 3);
+    upload(1, 5, 302, {1, 2, 3}, 1);
+    FpgaRow r;
+    ASSERT_TRUE(fpga_model_row(1, 5, 301, &r));
+    EXPECT_EQ(r.row, 301);
+    EXPECT_EQ(r.units, 3);
+    EXPECT_EQ(r.padding, 63u);
+    EXPECT_EQ(r.crc, 0xCBF43926u);
+    EXPECT_EQ(r.data, padded);
+    EXPECT_FALSE(fpga_model_row(1, 5, 300, &r)) << "never sent";
+    EXPECT_FALSE(fpga_model_row(2, 5, 301, &r)) << "another selector";
+
+    fpga_model_clear_rows();
+    EXPECT_FALSE(fpga_model_row(1, 5, 301, &r));
+    EXPECT_TRUE(fpga_model_rows().empty());
+    EXPECT_EQ(world("fpga mem"), "ok\n");
+
+    /* The row sent again after the clear is a new one, shorter than the
+     * buffer it takes over, and nothing of the old row shows through. */
+    uint64_t mark = sim_log_seq();
+    upload(1, 5, 301, {7, 8, 9}, 1);
+    EXPECT_FALSE(logHas("(replaces)", mark));
+    ASSERT_TRUE(fpga_model_row(1, 5, 301, &r));
+    EXPECT_EQ(r.data, std::vector<uint8_t>({7, 8, 9}));
+    EXPECT_EQ(r.padding, 0u);
+    ASSERT_EQ(fpga_model_rows(1, 5).size(), 1u) << "row 302 stays cleared";
+    upload(1, 5, 301, {7, 8, 9}, 1);
+    EXPECT_TRUE(logHas("(replaces)", mark));
+}
+
 TEST_F(FpgaModelTest, OverlayDataPortCollectsWhileLoading) {
     wr(0x0222, 10 << 16 | 20);
     wr(0x0223, 64 << 16 | 44);
