@@ -11,6 +11,7 @@
 #include "control/cmd_display.h"
 #include "control/cmd_input_output.h"
 #include "control/cmd_key_led.h"
+#include "control/cmd_long.h"
 #include "control/cmd_media.h"
 #include "control/cmd_network.h"
 #include "control/cmd_service.h"
@@ -62,8 +63,8 @@ constexpr CommandRow kRows[] = {
     {154, Update_HandleUpgradeCommand},
     {160, dispatchCaptionCommand}, /* captions */
     {162, dispatchPanelA2Command}, /* the panel's T-bar state */
-    {240, nullptr},                /* long write: WrLongWrite */
-    {241, nullptr},                /* long read: WrLongRead */
+    {240, WrLongWrite},            /* records and bitmaps as payloads from the host */
+    {241, WrLongRead},             /* records as payloads to the host */
 };
 
 constexpr std::array<CommandHandler, COMMAND_TABLE_SIZE> buildTable() {

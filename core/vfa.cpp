@@ -7,6 +7,7 @@
  */
 #include "core/vfa.h"
 
+#include "core/byte_order.h"
 #include "core/records.h"
 #include "core/settings.h"
 
@@ -20,17 +21,6 @@ enum {
     kSwitchesAt = kThirdTimeAt + 4, /* 57 */
 };
 static_assert(kSwitchesAt + 6 == VFA_BLOCK_DATA, "");
-
-void putBe32(uint8_t *p, uint32_t v) {
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-}
-
-uint32_t getBe32(const uint8_t *p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 /* The switch bytes in block order. */
 uint8_t *switchField(UserSetting &u, int k) {

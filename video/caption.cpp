@@ -8,6 +8,7 @@
  */
 #include "video/caption.h"
 
+#include "core/byte_order.h"
 #include "core/file.h"
 #include "core/fpga.h"
 #include "core/settings.h"
@@ -130,14 +131,6 @@ template <typename F> void forCaptions(uint8_t caption, F fn) {
     }
 }
 
-uint16_t u16At(const uint8_t *p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-void putU16(uint8_t *p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
 } // namespace
 
 int captionValid(uint8_t caption) {
@@ -258,10 +251,10 @@ int OSD_StoreCaptionFromHost(uint8_t caption, const uint8_t *p, uint32_t n) {
     caption = captionValid(caption) ? caption : 0;
     CaptionConfig &c = *OSD_GetCaptionConfig(caption);
     c.capEnable = p[0];
-    c.winWidth = u16At(p + 1);
-    c.winHeight = u16At(p + 3);
-    c.winX = uint16_t(u16At(p + 5) & ~3u);
-    c.winY = u16At(p + 7);
+    c.winWidth = getLe16(p + 1);
+    c.winHeight = getLe16(p + 3);
+    c.winX = uint16_t(getLe16(p + 5) & ~3u);
+    c.winY = getLe16(p + 7);
     memcpy(c.fgColor, p + 9, 4);
     memcpy(c.bgColor, p + 13, 4);
     if (n >= 19) {
@@ -269,10 +262,10 @@ int OSD_StoreCaptionFromHost(uint8_t caption, const uint8_t *p, uint32_t n) {
         c.scrollSpeed = p[18];
     }
     if (n >= 27) {
-        c.bmpWidth = u16At(p + 19);
-        c.bmpHeight = u16At(p + 21);
-        c.bmpX = u16At(p + 23);
-        c.bmpY = u16At(p + 25);
+        c.bmpWidth = getLe16(p + 19);
+        c.bmpHeight = getLe16(p + 21);
+        c.bmpX = getLe16(p + 23);
+        c.bmpY = getLe16(p + 25);
     }
     return caption;
 }
@@ -280,25 +273,25 @@ int OSD_StoreCaptionFromHost(uint8_t caption, const uint8_t *p, uint32_t n) {
 void OSD_ReadCaptionForHost(uint8_t caption, uint8_t out[CAPTION_HOST_BYTES]) {
     const CaptionConfig &c = *OSD_GetCaptionConfig(caption);
     out[0] = c.capEnable;
-    putU16(out + 1, c.winWidth);
-    putU16(out + 3, c.winHeight);
-    putU16(out + 5, c.winX);
-    putU16(out + 7, c.winY);
+    putLe16(out + 1, c.winWidth);
+    putLe16(out + 3, c.winHeight);
+    putLe16(out + 5, c.winX);
+    putLe16(out + 7, c.winY);
     memcpy(out + 9, c.fgColor, 4);
     memcpy(out + 13, c.bgColor, 4);
     out[17] = c.scrollMode;
     out[18] = c.scrollSpeed;
-    putU16(out + 19, c.bmpWidth);
-    putU16(out + 21, c.bmpHeight);
-    putU16(out + 23, c.bmpX);
-    putU16(out + 25, c.bmpY);
+    putLe16(out + 19, c.bmpWidth);
+    putLe16(out + 21, c.bmpHeight);
+    putLe16(out + 23, c.bmpX);
+    putLe16(out + 25, c.bmpY);
 }
 
 int OSD_WriteCaptionRowsFromHost(uint8_t caption, const uint8_t *p, uint32_t n) {
     if (n < 8 || !captionValidOrBoth(caption)) return 0;
-    const uint16_t x = u16At(p), first = u16At(p + 2);
+    const uint16_t x = getLe16(p), first = getLe16(p + 2);
     if (x == 0 && first == 0) OSD_OpenCaptionBitmapFile(caption);
-    OSD_WriteBuffer(caption, x, first, u16At(p + 4), u16At(p + 6), p + 8, n - 8);
+    OSD_WriteBuffer(caption, x, first, getLe16(p + 4), getLe16(p + 6), p + 8, n - 8);
     return 1;
 }
 
