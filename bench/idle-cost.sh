@@ -4,9 +4,10 @@
 # its threads wakes up a second. It starts the process itself, on a fresh
 # simulated board in its own network namespace, and stops it afterwards;
 # it measures and ends no process it did not start, and removes everything
-# it made. --sources n plugs a 1080p60 source into each of the first n HDMI
-# inputs, --sinks n a sink into each of the first n HDMI outputs, before the
-# window. --serial-gone plays the panel controller on a pseudo-terminal of
+# it made. It also counts the HDMI bridge requests a second over the
+# window (from the simulated bridge's own count). --sources n plugs a
+# 1080p60 source into each of the first n HDMI inputs, --sinks n a sink
+# into each of the first n HDMI outputs, before the window. --serial-gone plays the panel controller on a pseudo-terminal of
 # its own (panel-tool) and ends it after start-up, so the window shows the
 # serial receive thread with its peer gone.
 set -euo pipefail
@@ -15,9 +16,9 @@ usage() {
 usage: bench/idle-cost.sh [--sources <n>] [--sinks <n>] [--serial-gone] [<mixcore-sim> [<seconds>]]
 
 Measures the CPU time a fresh mixcore-sim spends idle, as a percentage of
-one core, and each thread's wake-ups a second (default binary
-build/default/mixcore-sim, on a fresh board in a private network, stopped
-afterwards). Default window: 10 seconds.
+one core, each thread's wake-ups a second and the HDMI bridge's requests a
+second (default binary build/default/mixcore-sim, on a fresh board in a
+private network, stopped afterwards). Default window: 10 seconds.
   --sources <n>   plug a 1080p60 source into HDMI inputs 0 to n-1 (0-5)
   --sinks <n>     plug a sink into HDMI outputs 0 to n-1 (0-2)
   --serial-gone   serial port 0's peer (panel-tool, beside the binary)
@@ -108,6 +109,15 @@ if [ "$serial_gone" = 1 ]; then
     grep -q "uart0 hung up" "$root/log" || echo "idle-cost.sh: mixcore-sim logged no hang-up" >&2
 fi
 
+# The bridge's request count so far, from `gsv show` on the world socket.
+bridge_requests() {
+    perl -MIO::Socket::UNIX -e '
+        my $s = IO::Socket::UNIX->new(Peer => $ARGV[0]) or die "world socket: $!\n";
+        print $s "gsv show\n";
+        while (my $l = <$s>) { print "$1\n" if $l =~ /^requests=(\d+)/; last if $l =~ /^(ok|err)/; }
+    ' "$root/world.sock"
+}
+
 # Per thread: "tid name voluntary-switches cpu-ticks"; each voluntary
 # switch is a wake-up from a sleep.
 threads() {
@@ -119,14 +129,18 @@ threads() {
 }
 hz=$(getconf CLK_TCK)
 w0=$(threads)
+r0=$(bridge_requests)
 t0=$(awk '{print $14+$15}' "/proc/$pid/stat")
 sleep "$secs"
 t1=$(awk '{print $14+$15}' "/proc/$pid/stat")
+r1=$(bridge_requests)
 w1=$(threads)
 what="$sources sources, $sinks sinks"
 [ "$serial_gone" = 1 ] && what="$what, serial peer gone"
 awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$secs" -v w="$what" \
     'BEGIN { printf "mixcore-sim idle, %s: %.2f %% of one core over %d s\n", w, (b-a)*100/hz/s, s }'
+awk -v a="$r0" -v b="$r1" -v s="$secs" \
+    'BEGIN { printf "  HDMI bridge: %.0f requests a second\n", (b-a)/s }'
 # Threads alive through the whole window, in the order they started.
 join <(sort <<<"$w0") <(sort <<<"$w1") | sort -n |
     awk -v s="$secs" -v p="$pid" -v hz="$hz" '{

@@ -12,7 +12,9 @@
 #include "hdmi/av_tree.h"
 #include "hdmi/chip/uapi_connect.h"
 #include "hdmi/chip/uapi_dev.h"
+#include "hdmi/chip/uapi_logic_audio.h"
 #include "hdmi/chip/uapi_par.h"
+#include "hdmi/chip/uapi_process.h"
 #include "hdmi/chip/uapi_rx_routine.h"
 #include "hdmi/chip/uapi_tx_routine.h"
 #include "hdmi/gsv_event.h"
@@ -320,11 +322,11 @@ void AvKernelParInStep(AvPort *port) {
 }
 
 void AvKernelAudioFromLogicStep(AvPort *port) {
-    (void)port; /* the chip layer's audio-from-logic handler runs here */
+    AvUapiAudioFromLogic(port);
 }
 
 void AvKernelAudioToLogicStep(AvPort *port) {
-    (void)port; /* the chip layer's audio-to-logic handler runs here */
+    AvUapiAudioToLogic(port);
 }
 
 void AvKernelScalerStep(AvPort *port) {
@@ -346,7 +348,7 @@ void AvKernelScalerStep(AvPort *port) {
         s->InVic = 0;
         s->InColorSpace = 15;
     }
-    /* The chip layer's scaler handler runs here. */
+    AvUapiScaler(port);
 }
 
 /* Sets *field to v; a change marks the block for the chip layer. */
@@ -357,22 +359,9 @@ static void setMarked(uint32_t *field, uint32_t v, uint8_t *update) {
     }
 }
 
-void AvKernelColorStep(AvPort *port) {
+/* The block's fields from the source and what the sinks below take. */
+static void followColorSource(AvPort *port, const AvPort *src) {
     AvColorBlock *c = port->Color;
-    AvPort *src = port->VideoSource;
-    if (!c || !src) return;
-    if (!port->FirstVideoSink) {
-        c->Vic = 0;
-        c->InColorSpace = 15;
-        c->OutColorSpace = 15;
-        c->InColorimetry = 255;
-        c->OutColorimetry = 255;
-        return; /* then the chip layer's colour handler */
-    }
-    if ((src->Type != AvPortHdmiRx && src->Type != AvPortLogicVideoRx &&
-         src->Type != AvPortInternalSource) ||
-        !src->Video)
-        return;
     const AvVideoInfo &sv = *src->Video;
 
     uint32_t caps = 0xFFFFFFFFu;
@@ -431,5 +420,22 @@ void AvKernelColorStep(AvPort *port) {
         out_cm = ext ? (wide ? 66 : 65) : (wide ? 2 : 1);
     }
     setMarked(&c->OutColorimetry, out_cm, &c->Update);
-    /* The chip layer's colour handler runs here. */
+}
+
+void AvKernelColorStep(AvPort *port) {
+    AvColorBlock *c = port->Color;
+    AvPort *src = port->VideoSource;
+    if (!c || !src) return;
+    if (!port->FirstVideoSink) {
+        c->Vic = 0;
+        c->InColorSpace = 15;
+        c->OutColorSpace = 15;
+        c->InColorimetry = 255;
+        c->OutColorimetry = 255;
+    } else if ((src->Type == AvPortHdmiRx || src->Type == AvPortLogicVideoRx ||
+                src->Type == AvPortInternalSource) &&
+               src->Video) {
+        followColorSource(port, src);
+    }
+    AvUapiColor(port);
 }

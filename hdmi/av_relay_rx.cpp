@@ -11,7 +11,7 @@
 #include "hdmi/av_packet.h"
 #include "hdmi/av_pool.h"
 #include "hdmi/av_tree.h"
-#include "hdmi/chip/uapi_audio_standin.h"
+#include "hdmi/chip/uapi_tx_audio.h"
 #include "hdmi/chip/uapi_rx_audio.h"
 #include "hdmi/chip/uapi_rx_packet.h"
 #include "hdmi/chip/uapi_rx_timing.h"

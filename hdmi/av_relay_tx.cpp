@@ -10,7 +10,7 @@
 #include "hdmi/av_action.h"
 #include "hdmi/av_packet.h"
 #include "hdmi/av_tree.h"
-#include "hdmi/chip/uapi_audio_standin.h"
+#include "hdmi/chip/uapi_tx_audio.h"
 #include "hdmi/chip/uapi_csc.h"
 #include "hdmi/chip/uapi_tx_packet.h"
 #include "hdmi/chip/uapi_rx_timing.h"

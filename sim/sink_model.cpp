@@ -21,6 +21,14 @@
  * extended metadata on 0x40, the multi-channel audio InfoFrame on 0x41),
  * each packet with an enable bit and a hold bit; `sink <j> packet` reads
  * one back as the display would receive it, with its checksum checked.
+ * `sink <j> audio` reads the audio the display receives: the stream type,
+ * layout, sample-rate code and N of page 0x40, the channel status and the
+ * audio InfoFrame, with a count of the InfoFrame's rewrites.
+ *
+ * The transmitter's audio side: the sample-rate code it measures on the
+ * stream from the FPGA (40:04 b0-3) reads 2 (48 kHz), and its audio FIFO
+ * overflows only by fault (`fail out<j> fifo`: 03:E0 b1 until mixcore
+ * writes b2, which reads 0).
  *
  * The default sink is a 4K60 HDMI 2.0 display of the model's own.
  */
@@ -62,6 +70,9 @@ struct Sink {
     uint32_t scdc_writes;
     uint64_t pass;
     bool driven;
+    bool fifo_full;
+    uint32_t aif_writes; /* runs of mixcore writes into the audio InfoFrame slot */
+    uint32_t fifo_clears;
 };
 Sink g_sink[kOutputs];
 
@@ -119,6 +130,8 @@ void present(int j) {
     uint8_t c5 = uint8_t((s.fetch == Fetch::Ready ? 0x10 : 0) | (s.ddc_report ? 0x08 : 0));
     gsv_model_drive(c, 0x70C5, 0x18, c5);
     gsv_model_drive(c, 0x70C8, 0x0F, s.fetch == Fetch::Busy ? 1 : 0);
+    gsv_model_drive(c, 0x4004, 0x0F, 0x02);
+    gsv_model_drive(c, 0x03E0, 0x06, s.fifo_full ? 0x02 : 0x00);
 }
 
 void startFetch(int j) {
@@ -217,6 +230,13 @@ void onWrite(int chip, uint16_t reg, const uint8_t *data, size_t n) {
         s.ef7 = b7;
     }
     if (covers(reg, n, 0x7022) && (data[0x7022 - reg] & 1)) ddcTransfer(j);
+    if (reg <= 0x425D + 13 && reg + n > 0x425D) s.aif_writes++;
+    if (covers(reg, n, 0x03E0) && (data[0x03E0 - reg] & 0x04)) {
+        if (s.fifo_full) sim_log(target(j), "audio FIFO event cleared");
+        s.fifo_full = false;
+        s.fifo_clears++;
+        present(j);
+    }
 }
 
 void onPass(int chip) {
@@ -224,6 +244,11 @@ void onPass(int chip) {
     if (j < 0 || !g_sink[j].driven) return;
     Sink &s = g_sink[j];
     s.pass++;
+    if (sim_faults_armed() && sim_fault_hit(target(j), "fifo")) {
+        s.fifo_full = true;
+        sim_log(target(j), "audio FIFO full (fault)");
+        present(j);
+    }
     if (s.fetch == Fetch::Busy && s.pass - s.fetch_pass >= kFetchPasses) endFetch(j);
 }
 
@@ -245,6 +270,7 @@ void onChipReset(int chip) {
     s.ddc_failed = s.ddc_report = false;
     s.event = false;
     s.ef7 = false;
+    s.fifo_full = false;
     memset(s.window, 0, sizeof s.window);
     present(j);
     if (s.plugged) {
@@ -264,12 +290,13 @@ void boardReset() {
 
 const char *const kForms = "sink <0-1> plug [<edid file>|none] | unplug | scdc [<offset>] | edid | "
                            "packet <vs|avi|spd|audio|mpeg|acp|isrc1|isrc2|gamut|hdr|emp|"
-                           "audio_multi> | show";
+                           "audio_multi> | audio | show";
 const std::string kUsage = std::string("usage: ") + kForms;
 const std::string kHelp =
     std::string(kForms) +
     ": the display on an HDMI output (its own 4K60 EDID, an EDID file of 128-512 bytes, or none), "
-    "its SCDC registers, and what the output sends (its settings, and each packet as received)";
+    "its SCDC registers, and what the output sends (its settings, each packet as received, and "
+    "the audio stream with its channel status and InfoFrame)";
 
 /* An EDID file of 128 to 512 bytes, whole blocks. */
 std::string loadEdid(const std::string &path, Sink *s) {
@@ -377,6 +404,60 @@ void showPacket(int j, const PacketSlot &slot, std::string *out) {
     }
 }
 
+/* Sample rates by channel-status code. */
+const char *rateName(uint8_t code) {
+    switch (code) {
+    case 3: return "32";
+    case 0: return "44.1";
+    case 2: return "48";
+    case 8: return "88.2";
+    case 10: return "96";
+    case 12: return "176.4";
+    case 14: return "192";
+    case 9: return "hbr";
+    default: return "?";
+    }
+}
+
+/* The audio as the display receives it. */
+void showAudio(int j, std::string *out) {
+    const Sink &s = g_sink[j];
+    int c = kFirstChip + j;
+    auto reg = [c](uint8_t r) { return gsv_model_peek(c, uint16_t(0x4000 | r)); };
+    auto kv = [&](const char *k, long long v) {
+        *out += std::string(k) + "=" + std::to_string(v) + "\n";
+    };
+    uint8_t en = reg(0x51);
+    kv("samples", (en & 0x03) != 0);
+    kv("interface", reg(0x00) >> 5);
+    kv("layout", (reg(0x02) >> 2) & 0x0F);
+    kv("channel_count", reg(0xB4) & 0x3F);
+    kv("rate_code", reg(0x18) & 0x0F);
+    *out += std::string("rate=") + rateName(reg(0x18) & 0x0F) + "\n";
+    kv("n", long(reg(0x05) | reg(0x06) << 8 | (reg(0x07) & 0x0F) << 16));
+    /* The channel status. */
+    kv("cs_mode", reg(0x15) & 3);
+    kv("cs_copy", (reg(0x15) >> 2) & 1);
+    kv("cs_emphasis", (reg(0x15) >> 3) & 7);
+    kv("cs_category", reg(0x16));
+    kv("cs_source", reg(0x17) & 0x0F);
+    kv("cs_clock", (reg(0x18) >> 4) & 3);
+    kv("cs_word_length", reg(0x19) & 0x0F);
+    kv("cs_layout", (reg(0x1A) >> 6) & 1);
+    /* The audio InfoFrame. */
+    const PacketSlot &slot = *findSlot("audio");
+    uint8_t b[14];
+    for (uint8_t k = 0; k < slot.bytes; k++) b[k] = gsv_model_peek(c, uint16_t(slot.reg + k));
+    *out += "infoframe=" + hexOf(b, slot.bytes) + "\n";
+    kv("infoframe_enabled", (reg(0x50) >> 3) & 1);
+    *out += std::string("infoframe_checksum=") + (checksumOk(slot, b) ? "ok" : "bad") + "\n";
+    kv("channels", (b[4] & 7) + 1);
+    kv("allocation", b[7]);
+    kv("infoframe_writes", s.aif_writes);
+    kv("fifo_full", s.fifo_full);
+    kv("fifo_clears", s.fifo_clears);
+}
+
 void show(int j, std::string *out) {
     const Sink &s = g_sink[j];
     int c = kFirstChip + j;
@@ -469,6 +550,10 @@ std::string worldSink(const std::vector<std::string> &a, std::string *out) {
         showPacket(j, *slot, out);
         return "";
     }
+    if (verb == "audio" && a.size() == 3) {
+        showAudio(j, out);
+        return "";
+    }
     if (verb == "show" && a.size() == 3) {
         show(j, out);
         return "";
@@ -484,7 +569,8 @@ void registerModel() {
     gsv_model_on_board_reset(boardReset);
     sim_register_world("sink", worldSink, kHelp.c_str());
     for (const char *t : kTarget)
-        sim_register_faults(t, "ddc | noedid (the next EDID fetches) | txpll (the next passes)");
+        sim_register_faults(
+            t, "ddc | noedid (the next EDID fetches) | txpll | fifo (the next passes)");
 }
 SIM_REGISTER(registerModel);
 

@@ -9,9 +9,12 @@
  *
  * An HDMI source also sends an AVI InfoFrame (its colour space,
  * colorimetry, quantisation range and VIC, settable through the world)
- * and, with audio, an audio InfoFrame, the channel status of a 48 kHz PCM
- * stream and its N value; they stand in the receiver's packet memory
- * while the input is locked, and a change raises the packet's event.
+ * and, with audio, an audio InfoFrame (its channel count and speaker
+ * allocation), the channel status of a PCM stream at its sample rate
+ * (48 kHz unless set) and its N value; with more than two channels the
+ * stream has the multi-channel layout (20:00 b1). They stand in the
+ * receiver's packet memory while the input is locked, and a change raises
+ * the packet's event.
  *
  * Everything the model drives is read-only to mixcore: its writes, and the
  * write-back of a read-modify-write, leave those bits alone. Event bits
@@ -35,8 +38,22 @@ namespace {
 const int kInputs = 5;
 const size_t kAviBytes = 31; /* header, checksum, 27 data bytes */
 const size_t kAudioIfBytes = 14;
-const uint8_t kChannelStatus48k[5] = {0x00, 0x00, 0x00, 0x02, 0x0B}; /* PCM, 48 kHz, 24 bits */
-const uint32_t kN48k = 6144;
+const uint8_t kWordLength24 = 0x0B;
+
+/* Sample rates by name: the channel-status code and the N of the audio
+ * clock regeneration. */
+struct Rate {
+    const char *name; /* kHz */
+    uint8_t code;
+    uint32_t n;
+};
+const Rate kRates[] = {
+    {"32", 3, 4096},   {"44.1", 0, 6272},    {"48", 2, 6144},    {"88.2", 8, 12544},
+    {"96", 10, 12288}, {"176.4", 12, 25088}, {"192", 14, 24576},
+};
+const int kRate48k = 2;
+/* Speaker allocation by channel count. */
+const uint8_t kAllocations[9] = {0, 0x00, 0x00, 0x01, 0x03, 0x07, 0x0B, 0x0F, 0x13};
 
 struct Timing {
     uint16_t ha, va;       /* active pixels, active lines of a frame */
@@ -105,6 +122,7 @@ struct Source {
     int range;       /* 0 default, 1 limited, 2 full */
     int vic;         /* -1 the format's own */
     int audio;       /* channels, 0 none */
+    int rate;        /* row of kRates */
     /* The packets as presented, to raise an event when one changes. */
     uint8_t avi[kAviBytes];
     bool avi_on;
@@ -193,8 +211,8 @@ void buildAudioIf(const Source &s, uint8_t *p) {
     p[0] = 0x84;
     p[1] = 1;
     p[2] = 10;
-    p[4] = uint8_t(s.audio - 1);      /* channel count */
-    p[7] = s.audio > 2 ? 0x13 : 0x00; /* speaker allocation */
+    p[4] = uint8_t(s.audio - 1); /* channel count */
+    p[7] = kAllocations[s.audio];
     seal(p);
 }
 
@@ -228,12 +246,15 @@ void presentPackets(int c, Source &s, bool on) {
     buildAudioIf(s, aif);
     if (audio) {
         drivePacket(c, 0x24E3, 0x241C, aif, kAudioIfBytes);
-        driveRun(c, 0x2236, kChannelStatus48k, sizeof kChannelStatus48k);
-        gsv_model_drive(c, 0x2009, 0x0F, uint8_t(kN48k >> 16));
-        driveByte(c, 0x200A, uint8_t(kN48k >> 8));
-        driveByte(c, 0x200B, uint8_t(kN48k));
+        const Rate &r = kRates[s.rate];
+        const uint8_t cs[5] = {0x00, 0x00, 0x00, r.code, kWordLength24}; /* linear PCM */
+        bool cs_changed = gsv_model_peek(c, 0x2239) != r.code;
+        driveRun(c, 0x2236, cs, sizeof cs);
+        gsv_model_drive(c, 0x2009, 0x0F, uint8_t(r.n >> 16));
+        driveByte(c, 0x200A, uint8_t(r.n >> 8));
+        driveByte(c, 0x200B, uint8_t(r.n));
         if (!s.aif_on || memcmp(aif, s.aif, kAudioIfBytes) != 0) gsv_model_raise(c, 0x0330, 0x10);
-        if (!s.aif_on) gsv_model_raise(c, 0x0337, 0x10); /* channel status */
+        if (!s.aif_on || cs_changed) gsv_model_raise(c, 0x0337, 0x10); /* channel status */
         memcpy(s.aif, aif, kAudioIfBytes);
     }
     gsv_model_drive(c, 0x2204, 0x01, audio ? 0x01 : 0);           /* audio present */
@@ -357,15 +378,18 @@ void boardReset() {
 
 const char *const kForms =
     "source <0-4> plug <fmt>|custom <ha> <va> <ht> <vt> <hs> <hb> <vs> <vb> <MHz> [i] "
-    "[dvi] [deep=24|30|36] [anyhpd] [cs=rgb|422|444|420] [audio=none|2|8] | unplug | "
+    "[dvi] [deep=24|30|36] [anyhpd] [cs=rgb|422|444|420] [audio=none|1-8] "
+    "[rate=32|44.1|48|88.2|96|176.4|192] | unplug | "
     "dvi [on|off] | deep <24|30|36> | cs <rgb|422|444|420> | "
     "colorimetry <default|none|601|709|xvycc601|xvycc709|sycc601|opycc601|oprgb|bt2020c|bt2020> "
     "[default|limited|full] | vic <0-255|auto> | show";
 const std::string kUsage = std::string("usage: ") + kForms;
-const std::string kHelp = std::string(kForms) +
-                          ": the source on an HDMI input (fmt: a video format index of 0-2, 4, "
-                          "10, 12, 13, 17, 19, 29, 38, 39, 74, 76) and what its AVI InfoFrame "
-                          "says (colour space, colorimetry with quantisation range, VIC)";
+const std::string kHelp =
+    std::string(kForms) +
+    ": the source on an HDMI input (fmt: a video format index of 0-2, 4, "
+    "10, 12, 13, 17, 19, 29, 38, 39, 74, 76) and what its AVI InfoFrame "
+    "says (colour space, colorimetry with quantisation range, VIC), with its audio (channels, "
+    "the multi-channel layout above two, sample rate in kHz)";
 
 const Format *findFormat(long long index) {
     for (const Format &f : kFormats) {
@@ -496,6 +520,7 @@ std::string plug(int c, const std::vector<std::string> &a) {
     next.range = 0;
     next.vic = -1;
     next.audio = 0;
+    next.rate = kRate48k;
     for (; k < a.size(); k++) {
         if (a[k] == "dvi")
             next.dvi = true;
@@ -505,9 +530,15 @@ std::string plug(int c, const std::vector<std::string> &a) {
             if (!parseSpace(a[k].substr(3), &next.cs)) return kUsage;
         } else if (a[k] == "audio=none")
             next.audio = 0;
-        else if (a[k] == "audio=2" || a[k] == "audio=8")
+        else if (a[k].size() == 7 && a[k].compare(0, 6, "audio=") == 0 && a[k][6] >= '1' &&
+                 a[k][6] <= '8')
             next.audio = a[k][6] - '0';
-        else if (a[k].compare(0, 5, "deep=") != 0 || !parseDeep(a[k].substr(5), &next.deep))
+        else if (a[k].compare(0, 5, "rate=") == 0) {
+            next.rate = -1;
+            for (int r = 0; r < int(sizeof kRates / sizeof kRates[0]); r++)
+                if (a[k].substr(5) == kRates[r].name) next.rate = r;
+            if (next.rate < 0) return kUsage;
+        } else if (a[k].compare(0, 5, "deep=") != 0 || !parseDeep(a[k].substr(5), &next.deep))
             return kUsage;
     }
     next.plugged = true;
@@ -552,6 +583,7 @@ void show(int c, std::string *out) {
     *out += std::string("range=") + kRanges[s.range % 3] + "\n";
     kv("vic", s.vic >= 0 ? s.vic : s.format_vic);
     kv("audio", s.audio);
+    *out += std::string("rate=") + kRates[s.rate].name + "\n";
     uint8_t avi[kAviBytes];
     buildAvi(s, avi);
     std::string hex;

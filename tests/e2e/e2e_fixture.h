@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 class E2ETest : public ::testing::Test {
   protected:
@@ -61,6 +62,26 @@ class E2ETest : public ::testing::Test {
                 inputs = inputs || n == Notification(115, 1, 4, 127, 0);
                 layer = layer || n.compare(0, 10, "<F0100751b") == 0; /* 117/27 */
             }
+        }
+    }
+
+    /* A peer selects the 1080p50 output format (116); both outputs then
+     * send the AVI InfoFrame with its VIC 31, sent and with a valid
+     * checksum. */
+    void ExpectBothOutputsSwitchTo1080p50() {
+        UdpPeer peer;
+        ASSERT_TRUE(peer.ok());
+        ASSERT_TRUE(peer.Send(Request(0, 1, 116, 0, 0, 12)));
+        EXPECT_EQ(peer.Recv(5000), Answer(0, 1, 116, 0, 0, 12, 0)) << "1080p50 selected";
+        for (int j = 0; j < 2; j++) {
+            std::string avi;
+            for (int waited = 0; waited < 5000; waited += 50) {
+                avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
+                if (avi.find("\nvic=31\n") != std::string::npos) break;
+                usleep(50000);
+            }
+            for (const char *kv : {"\nvic=31\n", "\nsent=1\n", "\nchecksum=ok\n"})
+                EXPECT_NE(avi.find(kv), std::string::npos) << kv << " on " << j << avi;
         }
     }
 

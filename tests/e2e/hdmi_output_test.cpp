@@ -117,20 +117,7 @@ TEST_F(HdmiOutputE2E, BothOutputsStillSendAValidAviUnmutedWithASourceLockedOnAnI
 TEST_F(HdmiOutputE2E, ASameClockOutputFormatChangeSendsTheNewVicOnBothOutputs) {
     ASSERT_NO_FATAL_FAILURE(PlugBothSinks());
     ASSERT_NO_FATAL_FAILURE(ExpectBothSendTheAvi({}));
-    UdpPeer peer;
-    ASSERT_TRUE(peer.ok());
-    ASSERT_TRUE(peer.Send(Request(0, 1, 116, 0, 0, 12)));
-    EXPECT_EQ(peer.Recv(5000), Answer(0, 1, 116, 0, 0, 12, 0)) << "1080p50 selected";
-    for (int j = 0; j < 2; j++) {
-        std::string avi;
-        for (int waited = 0; waited < 5000; waited += 50) {
-            avi = "\n" + sim_.World("sink " + std::to_string(j) + " packet avi");
-            if (avi.find("\nvic=31\n") != std::string::npos) break;
-            usleep(50000);
-        }
-        for (const char *kv : {"\nvic=31\n", "\nsent=1\n", "\nchecksum=ok\n"})
-            EXPECT_NE(avi.find(kv), std::string::npos) << kv << " on " << j << avi;
-    }
+    ExpectBothOutputsSwitchTo1080p50();
     EXPECT_TRUE(WaitShow(0, "avmute", "0", 3000));
     EXPECT_TRUE(WaitShow(1, "avmute", "0", 3000));
 }

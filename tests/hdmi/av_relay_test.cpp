@@ -161,6 +161,10 @@ TEST_F(Relay, AProcessingPortsChangeMarkSendsTheAviAgain) {
 
 TEST_F(Relay, AudioSync) {
     Route();
+    /* An output that can send audio, so what it takes is programmed. */
+    tx_.TxStatus->HpdState = 1;
+    tx_.TxStatus->VideoLocked = 1;
+    tx_.TxStatus->AudioEnable = 1;
     AvAudioInfo &in = *rx_.Audio, &out = *tx_.Audio;
     in.PacketValid = 0x0402;
     in.NValue = 12288;

@@ -122,8 +122,10 @@ class TxChip : public ChipTest {
         return at == std::string::npos ? -1 : int(strtol(a.c_str() + at + 6, nullptr, 16));
     }
     /* One key of `sink <j> show`. */
-    std::string Show(int j, const std::string &key) {
-        std::string a = "\n" + World("sink " + std::to_string(j) + " show");
+    std::string Show(int j, const std::string &key) { return SinkKey(j, "show", key); }
+    /* One key of the answer to `sink <j> <verb>`. */
+    std::string SinkKey(int j, const std::string &verb, const std::string &key) {
+        std::string a = "\n" + World("sink " + std::to_string(j) + " " + verb);
         size_t at = a.find("\n" + key + "=");
         if (at == std::string::npos) return "";
         at += key.size() + 2;

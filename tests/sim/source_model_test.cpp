@@ -273,6 +273,35 @@ TEST_F(SourceModel, AnHdmiSourceSendsItsInfoFramesWhileLockedAndRaisesTheirEvent
     EXPECT_EQ(Reg(0, 0x2265), 0x00);
 }
 
+TEST_F(SourceModel, AudioChannelsLayoutAndRate) {
+    struct Case {
+        const char *options;
+        uint8_t status65, layout, code, cc, allocation;
+        uint32_t n;
+    } cases[] = {
+        {"audio=6 rate=96", 0x86, 0x02, 10, 5, 0x0B, 12288},
+        {"audio=2 rate=44.1", 0x82, 0x00, 0, 1, 0x00, 6272},
+        {"audio=3 rate=32", 0x83, 0x02, 3, 2, 0x01, 4096},
+        {"audio=8 rate=192", 0x88, 0x02, 14, 7, 0x13, 24576},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options);
+        World(std::string("source 0 plug 10 ") + c.options);
+        HotPlug(0, 1);
+        NextPass(0);
+        EXPECT_EQ(Reg(0, 0x2265), c.status65);
+        EXPECT_EQ(Reg(0, 0x2000) & 0x02, c.layout);
+        EXPECT_EQ(Reg(0, 0x2239), c.code);
+        std::vector<uint8_t> n = Read(0, 0x2009, 3);
+        EXPECT_EQ(uint32_t((n[0] & 0x0F) << 16 | n[1] << 8 | n[2]), c.n);
+        std::vector<uint8_t> aif = Read(0, 0x241C, 11);
+        EXPECT_EQ(aif[1], c.cc);
+        EXPECT_EQ(aif[4], c.allocation);
+        World("source 0 unplug");
+        NextPass(0);
+    }
+}
+
 TEST_F(SourceModel, WorldRefusals) {
     const char *bad[] = {
         "source 5 plug 10",
@@ -285,7 +314,8 @@ TEST_F(SourceModel, WorldRefusals) {
         "source 2 plug custom 1920 1080",
         "source 2 hum",
         "source 2 plug 10 cs=yuv",
-        "source 2 plug 10 audio=6",
+        "source 2 plug 10 audio=9",
+        "source 2 plug 10 audio=2 rate=50",
         "source 2 cs 444", /* nothing plugged */
         "source 2 vic 16",
     };
